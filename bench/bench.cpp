@@ -1,0 +1,105 @@
+// Timing of the hot paths: a guard tick, a hero step, a world load.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/game.h"
+
+namespace {
+
+using namespace kemuret;
+
+class NullScreen : public Screen {
+public:
+    void cellChanged(int) override {}
+    void digitChanged(StatusField, int) override {}
+    void repaintNow() override {}
+    MessageResult message(std::string_view, MessageKind) override { return MessageResult::Ok; }
+    void showVictory() override {}
+    std::string chooseFile(std::string_view, std::string_view, std::string_view) override { return {}; }
+};
+
+// 41 guards spread over an open field, the hero in a corner out of their way.
+std::string openFieldWorld()
+{
+    std::string line(300, '0');
+    int placed = 0;
+    for (int i = 21; i < 300 && placed < 41; i += 7) {
+        line[i] = '6';
+        ++placed;
+    }
+    line[299] = '4';
+    line[0] = '5';
+    line[150] = '2';
+    return line;
+}
+
+std::string writeFile(const std::string& name, int worlds)
+{
+    const auto path = std::filesystem::temp_directory_path() / name;
+    std::ofstream out(path, std::ios::binary);
+    const std::string line = openFieldWorld();
+    for (int i = 0; i < worlds; ++i)
+        out << line << "\r\n";
+    return path.string();
+}
+
+void BM_GuardTick(benchmark::State& state)
+{
+    NullScreen screen;
+    Game game(screen);
+    game.Form_Load();
+    game.gamefile = writeFile("kemuret-bench-1.gam", 1);
+    game.cleardata();
+    game.loadnewgame();
+    for (auto _ : state) {
+        game.Timer1_Timer();
+        benchmark::DoNotOptimize(game.guardx);
+    }
+    state.counters["guards"] = game.guards;
+}
+BENCHMARK(BM_GuardTick);
+
+void BM_HeroStep(benchmark::State& state)
+{
+    NullScreen screen;
+    Game game(screen);
+    game.Form_Load();
+    std::string line(300, '0');
+    line[0] = '4';
+    line[299] = '5';
+    line[298] = '2';
+    const auto path = std::filesystem::temp_directory_path() / "kemuret-bench-2.gam";
+    std::ofstream(path, std::ios::binary) << line << "\r\n";
+    game.gamefile = path.string();
+    game.cleardata();
+    game.loadnewgame();
+    bool right = true;
+    for (auto _ : state) {
+        // Back and forth along the empty top row.
+        if (right) game.keyright(); else game.keyleft();
+        if (game.herox == 18 || game.herox == 0)
+            right = !right;
+    }
+}
+BENCHMARK(BM_HeroStep);
+
+void BM_LoadWorld(benchmark::State& state)
+{
+    NullScreen screen;
+    Game game(screen);
+    game.Form_Load();
+    game.gamefile = writeFile("kemuret-bench-3.gam", 10000);
+    game.cleardata();
+    for (auto _ : state) {
+        game.world = static_cast<std::int16_t>(state.range(0));
+        game.loadnewgame();
+    }
+}
+BENCHMARK(BM_LoadWorld)->Arg(1)->Arg(10000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,42 @@
+#!/bin/sh
+# Installs the Debian 12 packages the game needs to build, test and run; skips what is there.
+set -eu
+PACKAGES="
+cmake
+g++
+make
+pkg-config
+qt6-base-dev
+qt6-base-dev-tools
+libgl-dev
+libgtest-dev
+libgmock-dev
+libbenchmark-dev
+fonts-liberation
+fonts-dejavu-core
+xvfb
+xauth
+xdotool
+x11-utils
+imagemagick
+desktop-file-utils
+appstream
+dpkg-dev
+file
+"
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+        missing="$missing $p"
+    fi
+done
+[ -z "$missing" ] && exit 0
+echo "Installing:$missing"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -q --no-install-recommends $missing

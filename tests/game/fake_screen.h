@@ -1,0 +1,84 @@
+// A screen that records what the game asks of it, and answers message boxes from a script.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "game/screen.h"
+
+namespace kemuret::testing {
+
+struct RecordedMessage {
+    std::string text;
+    MessageKind kind;
+};
+
+class FakeScreen : public Screen {
+public:
+    std::vector<int> changedCells;
+    std::vector<std::pair<StatusField, int>> changedDigits;
+    std::vector<RecordedMessage> messages;
+    int repaints = 0;
+    int victories = 0;
+    std::deque<MessageResult> answers;  // answers for Yes/No boxes, Yes when empty
+    std::string chosenFile;             // what the file dialog returns
+    std::string lastDialogTitle, lastDialogFilter, lastDialogStart;
+    std::function<void()> duringMessage;  // runs while a box is "open"
+
+    void cellChanged(int index) override { changedCells.push_back(index); }
+    void digitChanged(StatusField f, int cell) override { changedDigits.emplace_back(f, cell); }
+    void repaintNow() override { ++repaints; }
+    MessageResult message(std::string_view text, MessageKind kind) override
+    {
+        messages.push_back({std::string(text), kind});
+        if (duringMessage)
+            duringMessage();
+        if (kind == MessageKind::Ok)
+            return MessageResult::Ok;
+        if (answers.empty())
+            return MessageResult::Yes;
+        const MessageResult r = answers.front();
+        answers.pop_front();
+        return r;
+    }
+    void showVictory() override { ++victories; }
+    std::string chooseFile(std::string_view title, std::string_view filter,
+                           std::string_view start) override
+    {
+        lastDialogTitle = title;
+        lastDialogFilter = filter;
+        lastDialogStart = start;
+        return chosenFile;
+    }
+};
+
+// A temporary folder that holds world files written by a test.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    // Writes `bytes` exactly as given and returns the full path.
+    std::string write(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// A world line from rows of up to 20 characters (missing rows and cells are empty).
+std::string worldLine(const std::vector<std::string>& rows);
+
+// Joins world lines with CR LF after each.
+std::string worldFile(const std::vector<std::string>& lines);
+
+// Rows of the live `area` as digits, for readable failures.
+std::vector<std::string> areaRows(const Game& g);
+
+}  // namespace kemuret::testing

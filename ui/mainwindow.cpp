@@ -1,0 +1,197 @@
+#include "ui/mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+
+#include "ui/messagebox.h"
+#include "ui/panels.h"
+#include "ui/pictures.h"
+#include "ui/twips.h"
+
+namespace kemuret::ui {
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), game_(*this)
+{
+    setObjectName(QStringLiteral("Game"));
+    setWindowTitle(QString::fromUtf8(kTitle));
+    setWindowIcon(gameIcon());
+    // A fixed frame with a caption only: no system menu, no title-bar buttons.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    panel1_ = new QWidget(this);
+    panel1_->setObjectName(QStringLiteral("Panel3D1"));
+    panel1_->setFixedSize(tw(7695), tw(4785));
+    panel1_->setAutoFillBackground(true);
+    QPalette pal = panel1_->palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    panel1_->setPalette(pal);
+    panel1_->setFocusPolicy(Qt::NoFocus);
+    setCentralWidget(panel1_);
+
+    field_ = new FieldWidget(game_, panel1_);
+    // Two pixels wider than designed so that the sunken border leaves the last column whole.
+    field_->setGeometry(tw(120), tw(120), tw(6040) + 2, tw(4575));
+    field_->onArrow = [this](int heading) { game_.step(heading); };
+
+    status_ = new StatusPanel(panel1_);
+    status_->setGeometry(twRect(6240, 120, 1335, 4575));
+    connect(status_->quitPicture(), &ClickLabel::clicked, this, &MainWindow::Image1_Click);
+
+    buildMenus();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    timer1_.setInterval(100);
+    connect(&timer1_, &QTimer::timeout, this, &MainWindow::Timer1_Timer);
+    timer1_.start();
+
+    game_.Form_Load();
+    setUpSecondaryWindows();
+    setUpEditor();
+    field_->setFocus();
+    placeOnScreen();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenus()
+{
+    auto* menugame = menuBar()->addMenu(QStringLiteral("Spiel"));
+    menugame->setObjectName(QStringLiteral("menugame"));
+    auto add = [this](QMenu* menu, const char* name, const QString& text, auto slot) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    add(menugame, "menunew", QStringLiteral("Neu"), &MainWindow::menunew_Click)->setShortcut(Qt::Key_F1);
+    add(menugame, "menureload", QStringLiteral("Level neuladen"), &MainWindow::menureload_Click);
+    menugame->addSeparator()->setObjectName(QStringLiteral("menuline1"));
+    auto* menueditor = menugame->addMenu(QStringLiteral("Editor"));
+    menueditor->setObjectName(QStringLiteral("menueditor"));
+    add(menueditor, "menuloadgame", QStringLiteral("Spiel laden..."), &MainWindow::menuloadgame_Click);
+    menugamemake_ = add(menueditor, "menugamemake", QStringLiteral("Spiel erzeugen..."),
+                        &MainWindow::menugamemake_Click);
+    menugame->addSeparator()->setObjectName(QStringLiteral("menuline2"));
+    add(menugame, "menuend", QStringLiteral("Ende"), &MainWindow::menuend_Click)->setShortcut(Qt::Key_F5);
+
+    auto* menuinfo = menuBar()->addMenu(QStringLiteral("Info"));
+    menuinfo->setObjectName(QStringLiteral("menuinfo"));
+    menuhow_ = add(menuinfo, "menuhow", QStringLiteral("Hilfe"), &MainWindow::menuhow_Click);
+    menuinfo->addSeparator()->setObjectName(QStringLiteral("menuline3"));
+    menuabout_ = add(menuinfo, "menuabout", QString::fromUtf8("Über..."), &MainWindow::menuabout_Click);
+
+    for (QAction* a : findChildren<QAction*>())
+        a->setShortcutContext(Qt::WindowShortcut);
+}
+
+void MainWindow::placeOnScreen()
+{
+    // The client area (below the menu bar) opens at (2265, 2505) twips on the screen.
+    adjustSize();
+    const int menuHeight = menuBar()->sizeHint().height();
+    move(tw(2265), tw(2505) - menuHeight);
+}
+
+// ---------------------------------------------------------------- Screen
+
+void MainWindow::cellChanged(int index)
+{
+    // Only the cell that changed is repainted.
+    field_->update(FieldWidget::cellRect(index));
+}
+
+void MainWindow::digitChanged(StatusField field, int cell)
+{
+    int number = 0;
+    switch (field) {
+    case StatusField::Punkte: number = game_.pnum[cell]; break;
+    case StatusField::Leben: number = game_.lnum[cell]; break;
+    case StatusField::Welt: number = game_.wnum[cell]; break;
+    }
+    status_->setDigit(field, cell, number);
+}
+
+void MainWindow::repaintNow() { repaint(); }
+
+MessageResult MainWindow::message(std::string_view text, MessageKind kind)
+{
+    return runMessageBox(this, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), kind);
+}
+
+std::string MainWindow::chooseFile(std::string_view title, std::string_view filter,
+                                   std::string_view startDir)
+{
+    auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
+    QFileDialog dialog(this, q(title), QString::fromStdString(std::string(startDir)), q(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // A typed name need not exist: a missing file ends in the load-failure message.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst()).toStdString();
+}
+
+// ---------------------------------------------------------------- events
+
+void MainWindow::menunew_Click() { game_.menunew_Click(); }
+void MainWindow::menureload_Click() { game_.menureload_Click(); }
+void MainWindow::menuloadgame_Click() { game_.menuloadgame_Click(); }
+
+void MainWindow::menuend_Click()
+{
+    if (game_.menuend_Click())
+        endProgram();
+}
+
+void MainWindow::Image1_Click()
+{
+    if (game_.Image1_Click())
+        endProgram();
+}
+
+void MainWindow::Timer1_Timer() { game_.Timer1_Timer(); }
+
+void MainWindow::playWorld(const QString& path, int world)
+{
+    game_.playWorld(path.toStdString(), world);
+    activateWindow();
+    raise();
+    field_->setFocus();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* e)
+{
+    // Form_KeyDown: the window itself takes no keys.
+    QMainWindow::keyPressEvent(e);
+}
+
+void MainWindow::closeEvent(QCloseEvent* e)
+{
+    // Closed by any other means (window manager, session end): the program ends at once.
+    e->accept();
+    endProgram();
+}
+
+void MainWindow::endProgram()
+{
+    if (ending_)
+        return;
+    ending_ = true;
+    timer1_.stop();
+    emit ending();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this)
+            w->close();
+    }
+    hide();
+    QCoreApplication::quit();
+}
+
+}  // namespace kemuret::ui

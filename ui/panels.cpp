@@ -1,0 +1,198 @@
+#include "ui/panels.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+
+#include "ui/fonts.h"
+#include "ui/pictures.h"
+#include "ui/twips.h"
+
+namespace kemuret::ui {
+
+void drawSunkenBorder(QPainter& p, const QRect& r)
+{
+    const int l = r.left(), t = r.top(), rr = r.right(), b = r.bottom();
+    p.setPen(QColor(128, 128, 128));
+    p.drawLine(l, t, rr - 1, t);
+    p.drawLine(l, t, l, b - 1);
+    p.setPen(QColor(255, 255, 255));
+    p.drawLine(l, b, rr, b);
+    p.drawLine(rr, t, rr, b);
+    p.setPen(QColor(64, 64, 64));
+    p.drawLine(l + 1, t + 1, rr - 2, t + 1);
+    p.drawLine(l + 1, t + 1, l + 1, b - 2);
+    p.setPen(QColor(192, 192, 192));
+    p.drawLine(l + 1, b - 1, rr - 1, b - 1);
+    p.drawLine(rr - 1, t + 1, rr - 1, b - 1);
+}
+
+// ---------------------------------------------------------------- field
+
+FieldWidget::FieldWidget(const Game& game, QWidget* parent) : QWidget(parent), game_(game)
+{
+    setObjectName(QStringLiteral("Panel3D2"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QRect FieldWidget::cellRect(int index)
+{
+    const int x = index % kColumns, y = index / kColumns;
+    return QRect(tw(x * 300 + 20), tw(y * 300 + 20), 20, 20);
+}
+
+bool FieldWidget::event(QEvent* e)
+{
+    // The field is the window's only tab stop: Tab leaves the focus where it is.
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            e->accept();
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}
+
+void FieldWidget::keyPressEvent(QKeyEvent* e) { Panel3D2_KeyDown(e); }
+
+void FieldWidget::Panel3D2_KeyDown(QKeyEvent* e)
+{
+    int heading;
+    switch (e->key()) {
+    case Qt::Key_Left: heading = Left; break;
+    case Qt::Key_Up: heading = Up; break;
+    case Qt::Key_Right: heading = Right; break;
+    case Qt::Key_Down: heading = Down; break;
+    default: QWidget::keyPressEvent(e); return;
+    }
+    e->accept();
+    if (onArrow)
+        onArrow(heading);
+}
+
+void FieldWidget::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    p.fillRect(e->rect(), Qt::black);
+    drawSunkenBorder(p, rect());
+    for (int i = 0; i < kCells; ++i) {
+        const QRect r = cellRect(i);
+        if (r.intersects(e->rect()))
+            p.drawPixmap(r.topLeft(), picture(game_.Feld[i].picture));
+    }
+}
+
+// ---------------------------------------------------------------- small controls
+
+void ClickLabel::mousePressEvent(QMouseEvent* e)
+{
+    pressed_ = e->button() == Qt::LeftButton;
+    e->accept();
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* e)
+{
+    const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    pressed_ = false;
+    e->accept();
+    if (click)
+        emit clicked();
+}
+
+ShapeWidget::ShapeWidget(const QColor& colour, QWidget* parent) : QWidget(parent), colour_(colour)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ShapeWidget::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(colour_);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+// ---------------------------------------------------------------- status panel
+
+StatusPanel::StatusPanel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Panel3D3"));
+    setFocusPolicy(Qt::NoFocus);
+    const QColor green(0, 255, 0);
+    const QFont font = classicFont("MS Sans Serif", 8.25, true);
+
+    auto shape = [&](const char* name, int t) {
+        auto* s = new ShapeWidget(green, this);
+        s->setObjectName(QString::fromLatin1(name));
+        s->setGeometry(twRect(120, t, 1095, 615));
+    };
+    auto caption = [&](const char* name, const char* text, int t) {
+        auto* l = new QLabel(QString::fromLatin1(text), this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(twRect(120, t, 1095, 255));
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        l->setFont(font);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, green);
+        l->setPalette(pal);
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    };
+    auto digitCell = [&](const QString& name, int l, int t) {
+        auto* d = new QLabel(this);
+        d->setObjectName(name);
+        d->setGeometry(twRect(l, t, 90, 165));
+        d->setPixmap(numberPixmap(0));
+        d->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return d;
+    };
+
+    shape("Shape1", 120);
+    caption("Label1", "Punkte", 240);
+    for (int i = 0; i < 5; ++i)
+        pnum_[i] = digitCell(QStringLiteral("pnum%1").arg(i), 840 - 120 * i, 480);
+    shape("Shape2", 960);
+    caption("Label2", "Leben", 1080);
+    for (int i = 0; i < 2; ++i)
+        lnum_[i] = digitCell(QStringLiteral("lnum%1").arg(i), 660 - 120 * i, 1320);
+    shape("Shape3", 1800);
+    caption("Label3", "Level", 1920);
+    for (int i = 0; i < 2; ++i)
+        wnum_[i] = digitCell(QStringLiteral("wnum%1").arg(i), 660 - 120 * i, 2160);
+
+    image1_ = new ClickLabel(this);
+    image1_->setObjectName(QStringLiteral("Image1"));
+    image1_->setGeometry(twRect(420, 3600, 450, 390));
+    image1_->setPixmap(computerPixmap());
+}
+
+void StatusPanel::setDigit(StatusField field, int cell, int number)
+{
+    QLabel* label = nullptr;
+    switch (field) {
+    case StatusField::Punkte: label = pnum_[cell]; pval_[cell] = number; break;
+    case StatusField::Leben: label = lnum_[cell]; lval_[cell] = number; break;
+    case StatusField::Welt: label = wnum_[cell]; wval_[cell] = number; break;
+    }
+    label->setPixmap(numberPixmap(number));
+}
+
+int StatusPanel::digit(StatusField field, int cell) const
+{
+    switch (field) {
+    case StatusField::Punkte: return pval_[cell];
+    case StatusField::Leben: return lval_[cell];
+    case StatusField::Welt: return wval_[cell];
+    }
+    return 0;
+}
+
+void StatusPanel::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    p.fillRect(e->rect(), Qt::black);
+    drawSunkenBorder(p, rect());
+}
+
+}  // namespace kemuret::ui

@@ -1,0 +1,89 @@
+// The playing field (Panel3D2) and the status panel (Panel3D3) of the main window.
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "game/game.h"
+
+namespace kemuret::ui {
+
+// Draws the two-pixel sunken border of a 3D panel.
+void drawSunkenBorder(QPainter& p, const QRect& r);
+
+// The playing field: 300 cells painted from the game, the window's only tab stop.
+class FieldWidget : public QWidget {
+    Q_OBJECT
+public:
+    FieldWidget(const Game& game, QWidget* parent);
+
+    // Where cell (x, y) lies inside the panel.
+    static QRect cellRect(int index);
+
+    // Arrow keys as directions; modifiers are not looked at, each auto-repeat is a step.
+    std::function<void(int heading)> onArrow;
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void Panel3D2_KeyDown(QKeyEvent* e);
+    const Game& game_;
+};
+
+// A label that reports a click (press and release over it).
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    bool pressed_ = false;
+};
+
+// A one-pixel rectangle outline.
+class ShapeWidget : public QWidget {
+    Q_OBJECT
+public:
+    ShapeWidget(const QColor& colour, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QColor colour_;
+};
+
+// Points, lives and level in seven-segment digits, and the quit picture.
+class StatusPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusPanel(QWidget* parent);
+
+    void setDigit(StatusField field, int cell, int number);
+    // The Number index a digit cell shows (for the tests and the screenshot checks).
+    int digit(StatusField field, int cell) const;
+    ClickLabel* quitPicture() const { return image1_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    std::array<QLabel*, 5> pnum_{};
+    std::array<QLabel*, 2> lnum_{}, wnum_{};
+    std::array<int, 5> pval_{};
+    std::array<int, 2> lval_{}, wval_{};
+    ClickLabel* image1_ = nullptr;
+};
+
+}  // namespace kemuret::ui

@@ -1,0 +1,11 @@
+// Window layouts are designed in twips; 15 twips make one logical pixel.
+#pragma once
+
+#include <QRect>
+
+namespace kemuret::ui {
+
+constexpr int tw(int twips) { return (twips + 7) / 15; }
+inline QRect twRect(int l, int t, int w, int h) { return QRect(tw(l), tw(t), tw(w), tw(h)); }
+
+}  // namespace kemuret::ui
