@@ -82,8 +82,11 @@ void Game::cleardata()
 
 void Game::loadnewgame()
 {
-    if (!loadWorld(0))
+    if (!loadWorld(0)) {
+        // The file is closed on every path, also before the message waits for the player.
+        file_.close();
         message(loadFailureText(gamefile), MessageKind::Ok);
+    }
 }
 
 bool Game::loadWorld(int depth)

@@ -1,7 +1,6 @@
 #include "fake_screen.h"
 
 #include <atomic>
-#include <random>
 #include <unistd.h>
 
 namespace kemuret::testing {
@@ -56,6 +55,39 @@ std::vector<std::string> areaRows(const Game& g)
         rows.push_back(r);
     }
     return rows;
+}
+
+Session::Session(const Worlds& worlds)
+{
+    std::vector<std::string> lines;
+    for (const auto& w : worlds)
+        lines.push_back(worldLine(w));
+    game.Form_Load();
+    game.gamefile = dir.write("test.gam", worldFile(lines));
+    game.cleardata();
+    game.loadnewgame();
+}
+
+Session::Session(Raw, const std::string& file)
+{
+    game.Form_Load();
+    game.gamefile = dir.write("test.gam", file);
+    game.cleardata();
+    game.loadnewgame();
+}
+
+void Session::play(std::string_view script)
+{
+    for (const char c : script) {
+        switch (c) {
+        case 'U': game.keyup(); break;
+        case 'R': game.keyright(); break;
+        case 'D': game.keydown(); break;
+        case 'L': game.keyleft(); break;
+        case '.': game.Timer1_Timer(); break;
+        default: break;
+        }
+    }
 }
 
 }  // namespace kemuret::testing

@@ -81,4 +81,20 @@ std::string worldFile(const std::vector<std::string>& lines);
 // Rows of the live `area` as digits, for readable failures.
 std::vector<std::string> areaRows(const Game& g);
 
+using Worlds = std::vector<std::vector<std::string>>;
+
+// A game started on a world file written from rows: world 1 is loaded with 5 lives.
+struct Session {
+    explicit Session(const Worlds& worlds);
+    enum class Raw { Bytes };
+    Session(Raw, const std::string& file);  // the world file exactly as given
+
+    // Plays a script: U R D L are hero steps, "." is one guard tick; other characters are ignored.
+    void play(std::string_view script);
+
+    TempDir dir;
+    FakeScreen screen;
+    Game game{screen};
+};
+
 }  // namespace kemuret::testing
