@@ -1,0 +1,341 @@
+// The digit display, extra lives, the game values and the menu commands.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "fake_screen.h"
+
+using namespace kemuret;
+using namespace kemuret::testing;
+
+namespace {
+
+// Digits of a field as text, leftmost cell first: "-" blank, else the digit shown.
+std::string shown(const Game& g, StatusField f)
+{
+    auto render = [](auto cells) {
+        std::string s;
+        for (auto it = cells.rbegin(); it != cells.rend(); ++it)
+            s += *it == 0 ? '-' : static_cast<char>('0' + *it - 1);
+        return s;
+    };
+    switch (f) {
+    case StatusField::Punkte: return render(g.pnum);
+    case StatusField::Leben: return render(g.lnum);
+    case StatusField::Welt: return render(g.wnum);
+    }
+    return {};
+}
+
+// Runs `body` with the current directory set to `dir`.
+template <typename F>
+void inDirectory(const std::filesystem::path& dir, F body)
+{
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    body();
+    std::filesystem::current_path(old);
+}
+
+}  // namespace
+
+struct DigitCase {
+    const char* name;
+    const char* field;
+    int before;  // value shown first (-1: nothing shown yet)
+    int value;
+    const char* expected;
+};
+
+class Digits : public ::testing::TestWithParam<DigitCase> {};
+
+TEST_P(Digits, ShowTheValueWithoutLeadingZeros)
+{
+    const DigitCase& c = GetParam();
+    FakeScreen screen;
+    Game g(screen);
+    g.points = 0;
+    if (c.before >= 0)
+        g.showpoints(c.field, static_cast<std::int16_t>(c.before));
+    g.showpoints(c.field, static_cast<std::int16_t>(c.value));
+    const StatusField f = std::string(c.field) == "Punkte"  ? StatusField::Punkte
+                          : std::string(c.field) == "Leben" ? StatusField::Leben
+                                                            : StatusField::Welt;
+    EXPECT_EQ(shown(g, f), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Digits,
+    ::testing::Values(DigitCase{"PointsZero", "Punkte", -1, 0, "----0"},
+                      DigitCase{"Points1234", "Punkte", -1, 1234, "-1234"},
+                      DigitCase{"Points12345", "Punkte", -1, 12345, "12345"},
+                      DigitCase{"Points32767", "Punkte", -1, 32767, "32767"},
+                      // Cells left of the blank are not touched when a field loses digits.
+                      DigitCase{"PointsShrinkKeepsOldLeftCells", "Punkte", 1234, 7, "-12-7"},
+                      DigitCase{"LivesFiveAfterTen", "Leben", 10, 5, "-5"},
+                      DigitCase{"LivesZero", "Leben", -1, 0, "-0"},
+                      DigitCase{"World123ShowsLastTwoDigits", "Welt", -1, 123, "23"},
+                      DigitCase{"World7", "Welt", -1, 7, "-7"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Digits, UnknownFieldDrawsNothingButStillGrantsTheLife)
+{
+    FakeScreen screen;
+    Game g(screen);
+    g.points = 100;
+    g.lives = 2;
+    g.showpoints("Nichts", 5);
+    EXPECT_EQ(g.lives, 3);
+    EXPECT_EQ(g.bonus, 1);
+    // Only the lives field was drawn (by the nested call).
+    for (const auto& [field, cell] : screen.changedDigits)
+        EXPECT_EQ(field, StatusField::Leben);
+}
+
+TEST(Digits, ResetBlanksAllPointCells)
+{
+    FakeScreen screen;
+    Game g(screen);
+    g.showpoints("Punkte", 12345);
+    g.cleardata();
+    EXPECT_EQ(shown(g, StatusField::Punkte), "----0");
+    EXPECT_EQ(shown(g, StatusField::Leben), "-5");
+    EXPECT_EQ(shown(g, StatusField::Welt), "-1");
+    EXPECT_EQ(g.world, 1);
+    EXPECT_EQ(g.lives, 5);
+    EXPECT_EQ(g.points, 0);
+}
+
+TEST(ExtraLife, SeveralHundredsAtOnceGiveOneLifeEach)
+{
+    FakeScreen screen;
+    Game g(screen);
+    g.lives = 1;
+    g.points = 345;
+    g.showpoints("Punkte", g.points);
+    EXPECT_EQ(g.bonus, 3);
+    EXPECT_EQ(g.lives, 4);
+    g.showpoints("Punkte", g.points);
+    EXPECT_EQ(g.lives, 4) << "no second life for the same hundred";
+}
+
+TEST(ExtraLife, LivesFieldIsDrawnBeforeThePointsField)
+{
+    // 95 points, then the open door: +10 during the "Welt" call.
+    Session s(Worlds{{"42 5"}, {"4 2 5"}});
+    s.game.points = 94;
+    s.play("R");  // the last coin: 95, door open
+    ASSERT_EQ(s.game.points, 95);
+    const int livesBefore = s.game.lives;
+    s.screen.changedDigits.clear();
+    s.play("RR");  // into the open door
+    EXPECT_EQ(s.game.points, 105);
+    EXPECT_EQ(s.game.lives, livesBefore + 1);
+    ASSERT_FALSE(s.screen.changedDigits.empty());
+    // Order: the world field's call grants the life first (lives drawn), then world, then points.
+    EXPECT_EQ(s.screen.changedDigits.front().first, StatusField::Leben);
+    EXPECT_EQ(s.screen.changedDigits.back().first, StatusField::Punkte);
+}
+
+TEST(ExtraLife, EveryNewGameEarnsItsFirstAtOneHundred)
+{
+    Session s(Worlds{{"42 5"}});
+    s.game.points = 99;
+    s.play("R");
+    EXPECT_EQ(s.game.bonus, 1);
+    EXPECT_EQ(s.game.lives, 6);
+    s.game.cleardata();
+    EXPECT_EQ(s.game.bonus, 0);
+    s.game.loadnewgame();
+    s.game.points = 99;
+    s.play("R");
+    EXPECT_EQ(s.game.lives, 6);
+}
+
+TEST(Limits, NumbersStopAt32767)
+{
+    Session s(Worlds{{"42 5"}, {"42 5"}});
+    s.game.points = 32760;
+    s.game.bonus = 400;  // no extra lives in the way
+    s.game.world = 32767;
+    s.game.lives = 32767;
+    s.game.gamefile = s.dir.write("many.gam", worldFile({worldLine({"42 5"})}));
+    s.game.world = 1;
+    s.game.loadnewgame();
+    s.game.world = 32767;
+    s.play("R");  // a coin
+    EXPECT_EQ(s.game.points, 32761);
+    s.play("RR");  // the door: world stays at its limit, points too
+    EXPECT_EQ(s.game.points, 32767);
+    EXPECT_GE(s.game.world, 1);
+    EXPECT_EQ(shown(s.game, StatusField::Punkte), "32767");
+
+    FakeScreen screen;
+    Game g(screen);
+    g.points = 32767;
+    g.bonus = 0;
+    g.lives = 32767;
+    g.showpoints("Punkte", g.points);
+    EXPECT_EQ(g.lives, 32767);
+    EXPECT_GT(g.bonus, 300);
+}
+
+// ------------------------------------------------------------------ menu commands
+
+TEST(Menu, NewLoadsWorldOneOfGameDatInTheCurrentFolder)
+{
+    TempDir dir;
+    dir.write("game.dat", worldFile({worldLine({"4 2 5"}), worldLine({" 4 2 5"})}));
+    FakeScreen screen;
+    Game g(screen);
+    inDirectory(dir.path(), [&] {
+        g.Form_Load();
+        g.menunew_Click();
+    });
+    EXPECT_EQ(g.gamefile, (dir.path() / "game.dat").string());
+    EXPECT_TRUE(screen.messages.empty());
+    EXPECT_EQ(g.world, 1);
+    EXPECT_EQ(g.lives, 5);
+    EXPECT_EQ(g.points, 0);
+    EXPECT_EQ(g.Feld[0].Tag, "4");
+    EXPECT_EQ(shown(g, StatusField::Punkte), "----0");
+    EXPECT_EQ(shown(g, StatusField::Leben), "-5");
+    EXPECT_EQ(shown(g, StatusField::Welt), "-1");
+}
+
+TEST(Menu, NewLooksInTheFolderThatIsCurrentAtThatMoment)
+{
+    TempDir a, b;
+    a.write("game.dat", worldFile({worldLine({"4 5 2"})}));
+    b.write("game.dat", worldFile({worldLine({"5 4 2"})}));
+    FakeScreen screen;
+    Game g(screen);
+    inDirectory(a.path(), [&] { g.Form_Load(); });
+    inDirectory(b.path(), [&] { g.menunew_Click(); });
+    EXPECT_EQ(g.gamefile, (b.path() / "game.dat").string());
+    EXPECT_EQ(g.Feld[2].Tag, "4");
+}
+
+TEST(Menu, MissingGameDatShowsWallsAndThePathTried)
+{
+    TempDir dir;
+    FakeScreen screen;
+    Game g(screen);
+    inDirectory(dir.path(), [&] {
+        g.Form_Load();
+        g.menunew_Click();
+    });
+    ASSERT_EQ(screen.messages.size(), 1u);
+    EXPECT_EQ(screen.messages[0].text,
+              "Die Datei Game.dat wurde nicht gefunden. Gesucht wurde:\r" + (dir.path() / "game.dat").string());
+    EXPECT_EQ(g.Feld[150].picture, block(Wall));
+}
+
+TEST(Menu, ReloadCostsALifeAndKeepsPoints)
+{
+    Session s(Worlds{{"42 2 5"}});
+    s.play("R");
+    ASSERT_EQ(s.game.points, 1);
+    s.game.menureload_Click();
+    EXPECT_EQ(s.game.lives, 4);
+    EXPECT_EQ(s.game.points, 1);
+    EXPECT_EQ(s.game.herox, 0);
+    EXPECT_EQ(s.game.Feld[1].picture, block(Coin));
+    EXPECT_EQ(shown(s.game, StatusField::Leben), "-4");
+    EXPECT_TRUE(s.screen.messages.empty());
+}
+
+TEST(Menu, ReloadWithNoLifeLeftIsGameOverOnTheSameFile)
+{
+    Session s(Worlds{{"4 2 5"}, {" 4 2 5"}});
+    s.game.world = 2;
+    s.game.loadnewgame();
+    s.game.points = 40;
+    s.game.lives = 0;
+    s.game.menureload_Click();
+    ASSERT_EQ(s.screen.messages.size(), 1u);
+    EXPECT_EQ(s.screen.messages[0].text, "Game Over");
+    EXPECT_EQ(s.screen.messages[0].kind, MessageKind::Ok);
+    EXPECT_EQ(s.game.world, 1);
+    EXPECT_EQ(s.game.lives, 5);
+    EXPECT_EQ(s.game.points, 0);
+    EXPECT_EQ(s.game.Feld[0].Tag, "4");
+    EXPECT_TRUE(s.game.gamefile.ends_with("test.gam"));
+}
+
+TEST(Menu, ReloadBeforeAnyGameLeadsThroughGameOverToGameDat)
+{
+    TempDir dir;
+    dir.write("game.dat", worldFile({worldLine({"4 2 5"})}));
+    FakeScreen screen;
+    Game g(screen);
+    inDirectory(dir.path(), [&] {
+        g.Form_Load();
+        g.menureload_Click();
+    });
+    ASSERT_EQ(screen.messages.size(), 1u);
+    EXPECT_EQ(screen.messages[0].text, "Game Over");
+    EXPECT_EQ(g.lives, 5);
+    EXPECT_EQ(g.Feld[0].Tag, "4");
+}
+
+TEST(Menu, LoadGameAsksWithTitleFilterAndFolder)
+{
+    Session s(Worlds{{"4 2 5"}, {" 4 2 5"}});
+    s.game.world = 2;
+    s.game.loadnewgame();
+    s.game.points = 12;
+    s.screen.chosenFile = "";
+    s.game.menuloadgame_Click();
+    EXPECT_EQ(s.screen.lastDialogTitle, "Wähle ein Spiel!");
+    EXPECT_EQ(s.screen.lastDialogFilter, "Spiel (*.gam)");
+    EXPECT_EQ(s.screen.lastDialogStart, std::filesystem::current_path().string());
+    // Cancelled: nothing changed.
+    EXPECT_EQ(s.game.world, 2);
+    EXPECT_EQ(s.game.points, 12);
+    EXPECT_EQ(s.game.Feld[1].Tag, "4");
+
+    // The same file chosen again starts at world 1 of a new game.
+    s.screen.chosenFile = s.game.gamefile;
+    s.game.menuloadgame_Click();
+    EXPECT_EQ(s.game.world, 1);
+    EXPECT_EQ(s.game.points, 0);
+    EXPECT_EQ(s.game.Feld[0].Tag, "4");
+}
+
+TEST(Menu, GameOverRestartsTheChosenFileWhileNewGoesBackToGameDat)
+{
+    TempDir dir;
+    dir.write("game.dat", worldFile({worldLine({"5 2 4"})}));
+    const std::string other = dir.write("other.gam", worldFile({worldLine({"4 2 5"})}));
+    FakeScreen screen;
+    Game g(screen);
+    inDirectory(dir.path(), [&] {
+        g.Form_Load();
+        screen.chosenFile = other;
+        g.menuloadgame_Click();
+        g.lives = 0;
+        g.menureload_Click();
+        EXPECT_EQ(g.gamefile, other);
+        EXPECT_EQ(g.Feld[0].Tag, "4");
+        g.menunew_Click();
+        EXPECT_EQ(g.Feld[4].Tag, "4");
+    });
+}
+
+TEST(Menu, QuitQuestionsKeepTheirOwnTexts)
+{
+    FakeScreen screen;
+    Game g(screen);
+    screen.answers = {MessageResult::No, MessageResult::Yes, MessageResult::No, MessageResult::Yes};
+    EXPECT_FALSE(g.menuend_Click());
+    EXPECT_TRUE(g.menuend_Click());
+    EXPECT_FALSE(g.Image1_Click());
+    EXPECT_TRUE(g.Image1_Click());
+    ASSERT_EQ(screen.messages.size(), 4u);
+    EXPECT_EQ(screen.messages[0].text, "Wollen sie wircklich beenden?");
+    EXPECT_EQ(screen.messages[0].kind, MessageKind::Question);
+    EXPECT_EQ(screen.messages[2].text, "Wollen sie wirklich beenden? ");
+    EXPECT_EQ(screen.messages[2].kind, MessageKind::Question);
+}
