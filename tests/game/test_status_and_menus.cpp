@@ -155,21 +155,19 @@ TEST(ExtraLife, EveryNewGameEarnsItsFirstAtOneHundred)
 
 TEST(Limits, NumbersStopAt32767)
 {
-    Session s(Worlds{{"42 5"}, {"42 5"}});
+    Session s(Worlds{{"42 5"}});
     s.game.points = 32760;
     s.game.bonus = 400;  // no extra lives in the way
     s.game.world = 32767;
-    s.game.lives = 32767;
-    s.game.gamefile = s.dir.write("many.gam", worldFile({worldLine({"42 5"})}));
-    s.game.world = 1;
-    s.game.loadnewgame();
-    s.game.world = 32767;
     s.play("R");  // a coin
     EXPECT_EQ(s.game.points, 32761);
-    s.play("RR");  // the door: world stays at its limit, points too
+    s.play("RR");  // the door: world and points stop at the limit instead of wrapping
+    EXPECT_EQ(s.game.world, 32767);
     EXPECT_EQ(s.game.points, 32767);
-    EXPECT_GE(s.game.world, 1);
     EXPECT_EQ(shown(s.game, StatusField::Punkte), "32767");
+    EXPECT_EQ(shown(s.game, StatusField::Welt), "67");
+    // World 32767 is not in the one-line file: a load failure, not a crash.
+    ASSERT_EQ(s.screen.messages.size(), 1u);
 
     FakeScreen screen;
     Game g(screen);
