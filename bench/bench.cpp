@@ -21,18 +21,21 @@ public:
     std::string chooseFile(std::string_view, std::string_view, std::string_view) override { return {}; }
 };
 
-// 41 guards spread over an open field, the hero in a corner out of their way.
+// 41 guards spread over an open field; the hero is walled into a corner so no catch
+// (and no reload) ever interrupts the ticks.
 std::string openFieldWorld()
 {
     std::string line(300, '0');
     int placed = 0;
-    for (int i = 21; i < 300 && placed < 41; i += 7) {
+    for (int i = 20; i < 270 && placed < 41; i += 6) {
         line[i] = '6';
         ++placed;
     }
     line[299] = '4';
+    line[298] = '1';
+    line[279] = '1';
     line[0] = '5';
-    line[150] = '2';
+    line[1] = '2';
     return line;
 }
 

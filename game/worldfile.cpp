@@ -20,7 +20,33 @@ bool WorldFileReader::open(const std::string& path, LineEnds ends)
     if (path.empty() || !std::filesystem::is_regular_file(path, ec))
         return false;
     file_ = std::fopen(path.c_str(), "rb");
+    buffer_.resize(64 * 1024);
+    pos_ = end_ = 0;
     return file_ != nullptr;
+}
+
+int WorldFileReader::peek()
+{
+    if (pos_ == end_) {
+        if (!file_ || failed_)
+            return EOF;
+        end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+        pos_ = 0;
+        if (end_ == 0) {
+            if (std::ferror(file_))
+                failed_ = true;
+            return EOF;
+        }
+    }
+    return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+int WorldFileReader::get()
+{
+    const int c = peek();
+    if (c != EOF)
+        ++pos_;
+    return c;
 }
 
 void WorldFileReader::close()
@@ -29,21 +55,10 @@ void WorldFileReader::close()
         std::fclose(file_);
         file_ = nullptr;
     }
+    pos_ = end_ = 0;
 }
 
-bool WorldFileReader::atEnd()
-{
-    if (!file_)
-        return true;
-    const int c = std::getc(file_);
-    if (c == EOF) {
-        if (std::ferror(file_))
-            failed_ = true;
-        return true;
-    }
-    std::ungetc(c, file_);
-    return false;
-}
+bool WorldFileReader::atEnd() { return peek() == EOF; }
 
 bool WorldFileReader::readLine(WorldLine& line)
 {
@@ -51,18 +66,12 @@ bool WorldFileReader::readLine(WorldLine& line)
     if (atEnd())
         return false;
     for (;;) {
-        const int c = std::getc(file_);
-        if (c == EOF) {
-            if (std::ferror(file_)) {
-                failed_ = true;
-                return false;
-            }
-            return true;
-        }
+        const int c = get();
+        if (c == EOF)
+            return !failed_;
         if (c == '\r') {
-            const int next = std::getc(file_);
-            if (next != '\n' && next != EOF)
-                std::ungetc(next, file_);
+            if (peek() == '\n')
+                get();
             line.endedByCr = true;
             return true;
         }

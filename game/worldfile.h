@@ -46,7 +46,13 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    // Our own buffer: one fread per 64 KiB instead of a locked getc per character.
+    int get();
+    int peek();
+
     std::FILE* file_ = nullptr;
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0, end_ = 0;
     LineEnds ends_ = LineEnds::Cr;
     bool failed_ = false;
 };
