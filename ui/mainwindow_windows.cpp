@@ -3,17 +3,36 @@
 
 #include <QAction>
 
+#include "ui/aboutwindow.h"
+#include "ui/helpwindow.h"
+#include "ui/victorywindow.h"
+
 namespace kemuret::ui {
+
+namespace {
+
+// Creates the window on first showing; an open one only comes to the front as it is.
+// Never modal: the game and its timer go on behind it.
+template <class Window>
+void showWindow(QPointer<QWidget>& slot, QWidget* owner)
+{
+    if (!slot)
+        slot = new Window(owner);  // a child of the main window, so it ends with it
+    slot->show();
+    slot->raise();
+    slot->activateWindow();
+}
+
+}  // namespace
 
 void MainWindow::setUpSecondaryWindows()
 {
-    // The help and about windows are not built yet.
-    menuhow_->setEnabled(false);
-    menuabout_->setEnabled(false);
+    menuhow_->setEnabled(true);
+    menuabout_->setEnabled(true);
 }
 
-void MainWindow::menuhow_Click() {}
-void MainWindow::menuabout_Click() {}
-void MainWindow::showVictory() {}
+void MainWindow::menuhow_Click() { showWindow<HelpWindow>(help_, this); }
+void MainWindow::menuabout_Click() { showWindow<AboutWindow>(about_, this); }
+void MainWindow::showVictory() { showWindow<VictoryWindow>(victory_, this); }
 
 }  // namespace kemuret::ui

@@ -1,0 +1,52 @@
+// The about window `about`: title and version on black, and a soldier walking round its edges.
+#pragma once
+
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QPushButton;
+
+namespace kemuret::ui {
+
+class AboutWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit AboutWindow(QWidget* parent = nullptr);
+
+    // Where `master` stands, in twips of the client area, and which way he walks (0 up .. 3 left).
+    int masterLeft() const { return left_; }
+    int masterTop() const { return top_; }
+    int direction() const { return direction_; }
+    // The index into this window's own `wächter` store that `master` shows.
+    int masterPicture() const { return picture_; }
+    const QPixmap& waechter(int index) const { return waechter_[static_cast<std::size_t>(index)]; }
+    QLabel* master() const { return master_; }
+    QTimer* timer1() { return &timer1_; }
+    QPushButton* okButton() const { return command1_; }
+
+public slots:
+    // One step of the soldier.
+    void Timer1_Timer();
+    void Command1_Click();
+
+private:
+    void Form_Load();
+    void showPicture(int picture);
+    void place();
+
+    QLabel* label1_ = nullptr;
+    QLabel* label2_ = nullptr;
+    QPushButton* command1_ = nullptr;
+    QLabel* master_ = nullptr;
+    // This window's store: 0 from behind, 1 from the front, 2 facing left, 3 facing right.
+    std::array<QPixmap, 4> waechter_;
+    QTimer timer1_;
+    int direction_ = 2;
+    int left_ = 3960, top_ = 0;  // twips
+    int picture_ = 1;
+};
+
+}  // namespace kemuret::ui

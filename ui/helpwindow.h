@@ -1,0 +1,46 @@
+// The help window `hilfe`: five pages behind a row of topic buttons, like a card index.
+#pragma once
+
+#include <QFrame>
+#include <QPixmap>
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QPushButton;
+
+namespace kemuret::ui {
+
+class HelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kTopics = 5;
+
+    explicit HelpWindow(QWidget* parent = nullptr);
+
+    QPushButton* topicButton(int index) const { return command1_[static_cast<std::size_t>(index)]; }
+    QFrame* page(int index) const { return panel3d1_[static_cast<std::size_t>(index)]; }
+    QPushButton* okButton() const { return command2_; }
+
+public slots:
+    // Brings page `index` to the front, then its button above it.
+    void Command1_Click(int index);
+    void Command2_Click();
+
+private:
+    void buildPage0(QFrame* page);
+    void buildPage1(QFrame* page);
+    void buildPage2(QFrame* page);
+    void buildPage3(QFrame* page);
+    void buildPage4(QFrame* page);
+
+    std::array<QPushButton*, kTopics> command1_{};
+    std::array<QFrame*, kTopics> panel3d1_{};
+    QPushButton* command2_ = nullptr;
+    std::array<QPixmap, 8> block_;  // the window's own copies of the tile pictures
+};
+
+// `Image1`(0): the top of this window with its title bar and the first three topic buttons.
+QPixmap drawHelpTop();
+
+}  // namespace kemuret::ui

@@ -1,0 +1,24 @@
+// The victory window `Sieg`, shown when the last world of the file is finished.
+#pragma once
+
+#include <QWidget>
+
+class QPushButton;
+
+namespace kemuret::ui {
+
+class VictoryWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit VictoryWindow(QWidget* parent = nullptr);
+
+    QPushButton* okButton() const { return command1_; }
+
+public slots:
+    void Command1_Click();
+
+private:
+    QPushButton* command1_ = nullptr;
+};
+
+}  // namespace kemuret::ui
