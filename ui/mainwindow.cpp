@@ -93,9 +93,10 @@ void MainWindow::buildMenus()
 void MainWindow::placeOnScreen()
 {
     // The client area (below the menu bar) opens at (2265, 2505) twips on the screen.
+    // setGeometry places the inside of the window, whatever frame the window manager adds.
     adjustSize();
     const int menuHeight = menuBar()->sizeHint().height();
-    move(tw(2265), tw(2505) - menuHeight);
+    setGeometry(QRect(QPoint(tw(2265), tw(2505) - menuHeight), size()));
 }
 
 // ---------------------------------------------------------------- Screen

@@ -270,6 +270,19 @@ private slots:
         QCOMPARE(window->game().guardx[0], 0);
     }
 
+    void opensWithItsClientAreaAtItsScreenPosition()
+    {
+        QCOMPARE(window->panel()->mapToGlobal(QPoint(0, 0)), QPoint(151, 167));
+    }
+
+    void closingByOtherMeansEndsTheProgramWithoutAsking()
+    {
+        QSignalSpy ending(window, &MainWindow::ending);
+        window->close();
+        QCOMPARE(ending.count(), 1);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     void timerRunsEveryHundredMilliseconds()
     {
         QVERIFY(window->timer1()->isActive());
