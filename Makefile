@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps configure asan bench clean
+.PHONY: play test build deps configure asan bench package clean
 
 deps:
 	@./scripts/deps.sh
@@ -30,5 +30,11 @@ asan: deps
 bench: build
 	@./build/bin/bench
 
+# The .deb (into /usr; -O2, stripped), from a build of its own: build-package/kemuret_*.deb
+package: deps
+	@cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEMURET_TESTS=OFF -DKEMURET_BENCH=OFF >/dev/null
+	@cmake --build build-package -j $(JOBS)
+	@cd build-package && cpack -G DEB
+
 clean:
-	@rm -rf build build-asan
+	@rm -rf build build-asan build-package

@@ -1,0 +1,127 @@
+#!/bin/sh
+# Install check: builds the .deb, installs it with apt-get, validates the menu entry and the
+# AppStream metainfo, starts the installed game the way the menu does (its Exec in its Path)
+# under Xvfb, chooses "Neu" with F1 and finds world 1 of the shipped game.dat on the screen, at
+# 1x and at QT_SCALE_FACTOR=2 (there every picture pixel must be a crisp 2 x 2 square).
+# The package is removed again at the end (which checks the uninstall too).
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+id=io.github.kemuret.Kemuret
+out="$root/build-package/ci-check"
+tools="$root/build-package/bin"
+
+fail() {
+    echo "ci-check: $*" >&2
+    exit 1
+}
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+
+rm -f build-package/kemuret_*.deb
+make package
+deb=$(ls build-package/kemuret_*.deb)
+echo "ci-check: built $deb"
+
+# --- the package itself
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
+dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "no library dependencies: shlibdeps did not run"
+dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$root/build-package/contents"
+for f in /usr/bin/kemuret /usr/share/kemuret/game.dat \
+    /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
+    /usr/share/icons/hicolor/32x32/apps/$id.png /usr/share/icons/hicolor/64x64/apps/$id.png \
+    /usr/share/icons/hicolor/128x128/apps/$id.png; do
+    grep -qx "$f" "$root/build-package/contents" || fail "$f is not in the package"
+done
+version=$(dpkg-deb -f "$deb" Version)
+grep -q "<release version=\"$version\"" packaging/$id.metainfo.xml \
+    || fail "the metainfo has no release $version"
+
+# --- install
+export DEBIAN_FRONTEND=noninteractive
+if dpkg-query -W -f='${Status}' kemuret 2>/dev/null | grep -q "ok installed"; then
+    $SUDO apt-get remove -y -q kemuret >/dev/null
+fi
+$SUDO apt-get install -y -q "$root/$deb"
+[ "$(command -v kemuret)" = /usr/bin/kemuret ] || fail "kemuret is not /usr/bin/kemuret"
+
+desktop=/usr/share/applications/$id.desktop
+metainfo=/usr/share/metainfo/$id.metainfo.xml
+report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
+[ -z "$report" ] || fail "desktop-file-validate: $report"
+report=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli: $report"
+if echo "$report" | grep -q '^[EWI]:'; then fail "appstreamcli: $report"; fi
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "launchable is not $id.desktop"
+
+key() { sed -n "s/^$1=//p" "$desktop" | head -n 1; }
+[ "$(key Icon)" = "$id" ] || fail "Icon= is not $id"
+exec_line=$(key Exec | sed 's/ *%[fFuUdDnNickvm]//g')
+path=$(key Path)
+[ -f "$path/game.dat" ] || fail "Path=$path holds no game.dat"
+for size in 64 128; do
+    "$tools/kemuret-iconscale" --verify /usr/share/icons/hicolor/32x32/apps/$id.png \
+        /usr/share/icons/hicolor/${size}x$size/apps/$id.png || fail "icon $size"
+done
+
+# --- start it from the menu entry
+rm -rf "$out"
+mkdir -p "$out"
+xvfb=""
+game=""
+cleanup() {
+    [ -n "$game" ] && kill "$game" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    return 0
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+xvfb=$!
+i=0
+while [ ! -s "$out/display" ]; do
+    i=$((i + 1))
+    [ $i -le 100 ] || fail "Xvfb did not start: $(cat "$out/xvfb.log")"
+    sleep 0.1
+done
+DISPLAY=:$(cat "$out/display")
+export DISPLAY
+
+# Shows world 1 after F1, at the given scale factor; leaves the window size in $size.
+run() {
+    scale=$1
+    (cd "$path" && exec env -u QT_QPA_PLATFORM QT_SCALE_FACTOR="$scale" sh -c "exec $exec_line") \
+        >"$out/game-$scale.log" 2>&1 &
+    game=$!
+    win=$(timeout 20 xdotool search --sync --onlyvisible --name "Der Tempel des Kemuret" | head -n 1) \
+        || fail "no game window at scale $scale: $(cat "$out/game-$scale.log")"
+    sleep 0.5
+    import -window root "$out/before-$scale.png"
+    if "$tools/kemuret-shotcheck" --scale "$scale" "$out/before-$scale.png" "$path/game.dat" >/dev/null 2>&1; then
+        fail "world 1 is shown before F1"
+    fi
+    xdotool windowfocus --sync "$win"
+    xdotool key F1
+    i=0
+    until { sleep 0.3; import -window root "$out/after-$scale.png"
+            "$tools/kemuret-shotcheck" --scale "$scale" "$out/after-$scale.png" "$path/game.dat"; }; do
+        i=$((i + 1))
+        [ $i -lt 10 ] || fail "world 1 is not shown after F1 at scale $scale (see $out)"
+    done
+    size=$(xdotool getwindowgeometry "$win" | sed -n 's/^ *Geometry: //p')
+    kill "$game"
+    wait "$game" 2>/dev/null || true
+    game=""
+}
+run 1
+size1=$size
+run 2
+size2=$size
+w1=${size1%x*} h1=${size1#*x} w2=${size2%x*} h2=${size2#*x}
+[ "$w2" -eq $((2 * w1)) ] && [ "$h2" -eq $((2 * h1)) ] \
+    || fail "the window is $size2 at scale 2, but $size1 at scale 1"
+echo "ci-check: window $size1 at scale 1, $size2 at scale 2"
+
+# --- uninstall
+$SUDO apt-get remove -y -q kemuret >/dev/null
+[ ! -e /usr/bin/kemuret ] && [ ! -e "$desktop" ] || fail "apt-get remove left the game behind"
+echo "ci-check: all good"
