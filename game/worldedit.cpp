@@ -1,0 +1,288 @@
+#include "game/worldedit.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace kemuret {
+
+// ---------------------------------------------------------------- files
+
+WorldCodes editorCodes(const WorldLine& line, bool& emptied)
+{
+    WorldCodes codes = worldCodes(line);
+    // 8 and 9 have no tile picture: the game cannot load them, the editor shows them empty.
+    for (auto& c : codes)
+        if (c > Stone)
+            c = Empty;
+    emptied = std::any_of(line.text.begin(), line.text.end(), [](char ch) { return ch < '0' || ch > '7'; });
+    return codes;
+}
+
+bool loadEditorFile(const std::string& path, WorldFileReader::LineEnds ends, EditorFile& out,
+                    std::string& error)
+{
+    out = EditorFile{};
+    std::vector<WorldLine> lines;
+    if (!readWorldFile(path, ends, lines, error))
+        return false;
+    out.worlds.reserve(lines.size());
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        bool emptied = false;
+        out.worlds.push_back(editorCodes(lines[n], emptied));
+        if (emptied)
+            out.emptiedWorlds.push_back(static_cast<int>(n + 1));
+        out.loneLineFeeds += lines[n].loneLineFeeds;
+    }
+    return true;
+}
+
+std::string serializeWorlds(const std::vector<WorldCodes>& worlds)
+{
+    std::string out;
+    out.reserve(worlds.size() * (kCells + 2));
+    for (const auto& w : worlds) {
+        for (auto c : w)
+            out.push_back(static_cast<char>('0' + std::min<int>(c, Stone)));
+        out += "\r\n";
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- the shift
+
+std::int16_t tagValue(std::string_view tag)
+{
+    while (!tag.empty() && tag.front() == ' ')
+        tag.remove_prefix(1);
+    while (!tag.empty() && tag.back() == ' ')
+        tag.remove_suffix(1);
+    if (!tag.empty() && tag.front() == '+')
+        tag.remove_prefix(1);
+    long long v = 0;
+    const auto [end, ec] = std::from_chars(tag.data(), tag.data() + tag.size(), v);
+    if (tag.empty() || end != tag.data() + tag.size())
+        return 0;
+    if (ec == std::errc::result_out_of_range)
+        return tag.front() == '-' ? std::int16_t{-32768} : std::int16_t{32767};
+    return sat16(static_cast<int>(std::clamp<long long>(v, -32768, 32767)));
+}
+
+namespace {
+
+// The cell of edge `k` at position r along it.
+int edgeCell(int k, int r)
+{
+    switch (k) {
+    case Up: return r;
+    case Right: return r * kColumns + (kColumns - 1);
+    case Down: return (kRows - 1) * kColumns + r;
+    default: return r * kColumns;
+    }
+}
+
+int edgeLength(int k) { return (k == Up || k == Down) ? kColumns : kRows; }
+
+// Whether a move from i in direction k stays on the grid and in its row.
+bool onGrid(int i, int k)
+{
+    const int x = i % kColumns, y = i / kColumns;
+    const int nx = x + headingDx(k), ny = y + headingDy(k);
+    return nx >= 0 && nx < kColumns && ny >= 0 && ny < kRows;
+}
+
+class CodeCells : public ShiftCells {
+public:
+    explicit CodeCells(WorldCodes& codes) : codes_(codes) {}
+    std::string tag(int i) const override { return std::to_string(codes_[static_cast<std::size_t>(i)]); }
+    void setTag(int i, const std::string& text) override
+    {
+        codes_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(std::clamp<int>(tagValue(text), 0, 255));
+    }
+    void setPicture(int, int) override {}
+
+private:
+    WorldCodes& codes_;
+};
+
+}  // namespace
+
+std::array<bool, 4> emptyEdges(const ShiftCells& cells)
+{
+    std::array<bool, 4> empty{};
+    for (int k = Up; k <= Left; ++k) {
+        std::int16_t s = 0;
+        for (int r = 0; r < edgeLength(k); ++r)
+            s = sat16(s + tagValue(cells.tag(edgeCell(k, r))));
+        empty[static_cast<std::size_t>(k)] = s == 0;
+    }
+    return empty;
+}
+
+void shiftCells(ShiftCells& cells, int k)
+{
+    if (k < Up || k > Left || !emptyEdges(cells)[static_cast<std::size_t>(k)])
+        return;  // no arrow is offered then: a tile would leave the grid
+    const bool ascending = (k == Up || k == Left);
+    const int delta = headingDy(k) * kColumns + headingDx(k);
+    for (int n = 0; n < kCells; ++n) {
+        const int i = ascending ? n : kCells - 1 - n;
+        const std::string text = cells.tag(i);
+        const int c = tagValue(text);
+        if (c == 0 || !onGrid(i, k))
+            continue;
+        const int j = i + delta;
+        cells.setTag(j, text);
+        cells.setPicture(j, c);
+        cells.setPicture(i, Empty);
+        cells.setTag(i, "0");
+    }
+}
+
+std::array<bool, 4> emptyEdges(const WorldCodes& codes)
+{
+    WorldCodes copy = codes;
+    return emptyEdges(CodeCells(copy));
+}
+
+void shiftWorld(WorldCodes& codes, int k)
+{
+    CodeCells cells(codes);
+    shiftCells(cells, k);
+}
+
+// ---------------------------------------------------------------- undo
+
+WorldEdit::WorldEdit(std::vector<WorldCodes> worlds) : worlds_(std::move(worlds))
+{
+    if (worlds_.empty())
+        worlds_.push_back(WorldCodes{});
+}
+
+void WorldEdit::beginStroke(int index)
+{
+    endStroke();
+    stroking_ = true;
+    strokeWorld_ = std::clamp(index, 0, count() - 1);
+    strokeBefore_ = worlds_[static_cast<std::size_t>(strokeWorld_)];
+}
+
+bool WorldEdit::paint(int cell, std::uint8_t code)
+{
+    if (!stroking_ || cell < 0 || cell >= kCells || code > Stone)
+        return false;
+    auto& c = worlds_[static_cast<std::size_t>(strokeWorld_)][static_cast<std::size_t>(cell)];
+    if (c == code)
+        return false;
+    c = code;
+    return true;
+}
+
+bool WorldEdit::strokeChanged() const
+{
+    return stroking_ && worlds_[static_cast<std::size_t>(strokeWorld_)] != strokeBefore_;
+}
+
+void WorldEdit::endStroke()
+{
+    if (!stroking_)
+        return;
+    const bool changed = strokeChanged();
+    stroking_ = false;
+    if (changed)
+        push({Kind::Change, strokeWorld_, strokeBefore_, worlds_[static_cast<std::size_t>(strokeWorld_)]});
+}
+
+void WorldEdit::push(Step step)
+{
+    steps_.resize(done_);
+    if (saved_ > static_cast<long>(done_))
+        saved_ = -1;
+    steps_.push_back(step);
+    done_ = steps_.size();
+}
+
+bool WorldEdit::replaceWorld(int index, const WorldCodes& codes)
+{
+    endStroke();
+    if (index < 0 || index >= count())
+        return false;
+    auto& w = worlds_[static_cast<std::size_t>(index)];
+    if (w == codes)
+        return false;
+    const WorldCodes before = w;
+    w = codes;
+    push({Kind::Change, index, before, codes});
+    return true;
+}
+
+void WorldEdit::insertWorld(int index)
+{
+    endStroke();
+    index = std::clamp(index, 0, count());
+    worlds_.insert(worlds_.begin() + index, WorldCodes{});
+    push({Kind::Insert, index, WorldCodes{}, WorldCodes{}});
+}
+
+bool WorldEdit::removeWorld(int index)
+{
+    endStroke();
+    if (count() <= 1 || index < 0 || index >= count())
+        return false;
+    const WorldCodes before = worlds_[static_cast<std::size_t>(index)];
+    worlds_.erase(worlds_.begin() + index);
+    push({Kind::Remove, index, before, WorldCodes{}});
+    return true;
+}
+
+int WorldEdit::undo()
+{
+    endStroke();
+    if (done_ == 0)
+        return -1;
+    const Step& s = steps_[--done_];
+    switch (s.kind) {
+    case Kind::Change:
+        worlds_[static_cast<std::size_t>(s.index)] = s.before;
+        return s.index;
+    case Kind::Insert:
+        worlds_.erase(worlds_.begin() + s.index);
+        return std::min(s.index, count() - 1);
+    case Kind::Remove:
+        worlds_.insert(worlds_.begin() + s.index, s.before);
+        return s.index;
+    }
+    return -1;
+}
+
+int WorldEdit::redo()
+{
+    endStroke();
+    if (done_ >= steps_.size())
+        return -1;
+    const Step& s = steps_[done_++];
+    switch (s.kind) {
+    case Kind::Change:
+        worlds_[static_cast<std::size_t>(s.index)] = s.after;
+        return s.index;
+    case Kind::Insert:
+        worlds_.insert(worlds_.begin() + s.index, s.after);
+        return s.index;
+    case Kind::Remove:
+        worlds_.erase(worlds_.begin() + s.index);
+        return std::min(s.index, count() - 1);
+    }
+    return -1;
+}
+
+bool WorldEdit::modified() const
+{
+    return strokeChanged() || saved_ != static_cast<long>(done_);
+}
+
+void WorldEdit::markSaved()
+{
+    endStroke();
+    saved_ = static_cast<long>(done_);
+}
+
+}  // namespace kemuret

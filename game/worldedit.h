@@ -1,0 +1,119 @@
+// The world editor's document: the worlds of one file, their loading and saving,
+// the shift of a whole world by one cell, and undo/redo of whole changes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/tiles.h"
+#include "game/worldcheck.h"
+#include "game/worldfile.h"
+
+namespace kemuret {
+
+// ---------------------------------------------------------------- files
+
+struct EditorFile {
+    std::vector<WorldCodes> worlds;
+    // Worlds (numbered from 1) in which "8", "9" or any other character that is no tile
+    // became an empty cell; saving writes them back changed.
+    std::vector<int> emptiedWorlds;
+    // Line feeds that did not follow a CR. Read as the game reads, such a file is one world.
+    std::size_t loneLineFeeds = 0;
+};
+
+// The codes of one line as the editor shows them: "0".."7" as they are, everything else
+// empty. `emptied` is set when a character other than "0".."7" stood in the line.
+WorldCodes editorCodes(const WorldLine& line, bool& emptied);
+
+// Reads a world file with the game's reader. False, with the reader's reason, when it cannot.
+bool loadEditorFile(const std::string& path, WorldFileReader::LineEnds ends, EditorFile& out,
+                    std::string& error);
+
+// The world file of these worlds: 300 digits a line, CR LF after each line.
+std::string serializeWorlds(const std::vector<WorldCodes>& worlds);
+
+// ---------------------------------------------------------------- the shift
+
+// The cells a shift works on: the `Tag` text and the picture of cell i (0..299), as the
+// editor window holds them.
+class ShiftCells {
+public:
+    virtual ~ShiftCells() = default;
+    virtual std::string tag(int i) const = 0;
+    virtual void setTag(int i, const std::string& text) = 0;
+    // Shows the picture of `block(code)` in cell i.
+    virtual void setPicture(int i, int code) = 0;
+};
+
+// The number a `Tag` holds; text that is not a number counts 0. Kept to 16 bits.
+std::int16_t tagValue(std::string_view tag);
+
+// For each heading (0 up, 1 right, 2 down, 3 left): true when the edge in that direction
+// sums to 0, i.e. the arrow of that direction is shown. Sums are 16-bit game numbers.
+std::array<bool, 4> emptyEdges(const ShiftCells& cells);
+
+// Moves every non-empty cell one cell in direction k. Cells towards lower indexes are
+// visited ascending, towards higher indexes descending, so each tile moves once.
+void shiftCells(ShiftCells& cells, int k);
+
+// The same for bare codes.
+std::array<bool, 4> emptyEdges(const WorldCodes& codes);
+void shiftWorld(WorldCodes& codes, int k);
+
+// ---------------------------------------------------------------- undo
+
+class WorldEdit {
+public:
+    // Starts with the given worlds, or one empty world when there are none.
+    explicit WorldEdit(std::vector<WorldCodes> worlds = {});
+
+    int count() const { return static_cast<int>(worlds_.size()); }
+    const WorldCodes& world(int index) const { return worlds_.at(static_cast<std::size_t>(index)); }
+    const std::vector<WorldCodes>& worlds() const { return worlds_; }
+
+    // A paint stroke: everything painted between begin and end is one change.
+    void beginStroke(int index);
+    // False when the cell held the code already, or outside a stroke.
+    bool paint(int cell, std::uint8_t code);
+    void endStroke();
+    bool inStroke() const { return stroking_; }
+
+    // Whole changes, one undo step each.
+    bool replaceWorld(int index, const WorldCodes& codes);  // false (no step) when equal
+    void insertWorld(int index);                             // empty; index == count() appends
+    bool removeWorld(int index);                             // the only world stays
+
+    // Undo and redo give the index of the world to show afterwards, -1 when nothing was done.
+    bool canUndo() const { return done_ > 0 || strokeChanged(); }
+    bool canRedo() const { return done_ < steps_.size(); }
+    int undo();
+    int redo();
+
+    bool modified() const;
+    void markSaved();
+
+private:
+    enum class Kind { Change, Insert, Remove };
+    struct Step {
+        Kind kind;
+        int index;
+        WorldCodes before, after;
+    };
+    void push(Step step);
+    bool strokeChanged() const;
+
+    std::vector<WorldCodes> worlds_;
+    std::vector<Step> steps_;
+    std::size_t done_ = 0;  // steps_[0 .. done_) are applied
+    long saved_ = 0;        // done_ at the last save; -1 once that state cannot come back
+    bool stroking_ = false;
+    int strokeWorld_ = 0;
+    WorldCodes strokeBefore_{};
+};
+
+}  // namespace kemuret
