@@ -86,9 +86,14 @@ done
 DISPLAY=:$(cat "$out/display")
 export DISPLAY
 
+# shellcheck disable=SC2086  # $extra is one option or none
+check() { "$tools/kemuret-shotcheck" --scale "$scale" $extra "$@"; }
+
 # Shows world 1 after F1, at the given scale factor; leaves the window size in $size.
+# $2: extra options for kemuret-shotcheck.
 run() {
     scale=$1
+    extra=${2:-}
     (cd "$path" && exec env -u QT_QPA_PLATFORM QT_SCALE_FACTOR="$scale" sh -c "exec $exec_line") \
         >"$out/game-$scale.log" 2>&1 &
     game=$!
@@ -96,14 +101,14 @@ run() {
         || fail "no game window at scale $scale: $(cat "$out/game-$scale.log")"
     sleep 0.5
     import -window root "$out/before-$scale.png"
-    if "$tools/kemuret-shotcheck" --scale "$scale" "$out/before-$scale.png" "$path/game.dat" >/dev/null 2>&1; then
+    if check "$out/before-$scale.png" "$path/game.dat" >/dev/null 2>&1; then
         fail "world 1 is shown before F1"
     fi
     xdotool windowfocus --sync "$win"
     xdotool key F1
     i=0
     until { sleep 0.3; import -window root "$out/after-$scale.png"
-            "$tools/kemuret-shotcheck" --scale "$scale" "$out/after-$scale.png" "$path/game.dat"; }; do
+            check "$out/after-$scale.png" "$path/game.dat"; }; do
         i=$((i + 1))
         [ $i -lt 10 ] || fail "world 1 is not shown after F1 at scale $scale (see $out)"
     done
@@ -114,14 +119,18 @@ run() {
 }
 run 1
 size1=$size
-run 2
+# The digit cells are QLabels, which smooth their pictures at 2x: only the field is exact there.
+run 2 --field-only
 size2=$size
 w1=${size1%x*} h1=${size1#*x} w2=${size2%x*} h2=${size2#*x}
-[ "$w2" -eq $((2 * w1)) ] && [ "$h2" -eq $((2 * h1)) ] \
-    || fail "the window is $size2 at scale 2, but $size1 at scale 1"
+if [ "$w2" -ne $((2 * w1)) ] || [ "$h2" -ne $((2 * h1)) ]; then
+    fail "the window is $size2 at scale 2, but $size1 at scale 1"
+fi
 echo "ci-check: window $size1 at scale 1, $size2 at scale 2"
 
 # --- uninstall
 $SUDO apt-get remove -y -q kemuret >/dev/null
-[ ! -e /usr/bin/kemuret ] && [ ! -e "$desktop" ] || fail "apt-get remove left the game behind"
+if [ -e /usr/bin/kemuret ] || [ -e "$desktop" ]; then
+    fail "apt-get remove left the game behind"
+fi
 echo "ci-check: all good"

@@ -1,8 +1,8 @@
-// kemuret-shotcheck [--scale N] SHOT.png WORLDFILE [WORLD]: finds the playing field of world
+// kemuret-shotcheck [--scale N] [--field-only] SHOT.png WORLDFILE [WORLD]: finds the playing field of world
 // WORLD (1 by default) of WORLDFILE in a screenshot, every picture pixel drawn as an N x N
 // square. Guards walk on their own, so a cell that starts empty or with a guard may show
 // the empty picture or any guard picture; every other cell must show its tile exactly. The
-// level display to the right of the field must show the world number.
+// level display to the right of the field must show the world number (unless --field-only).
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -77,12 +77,20 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     QStringList args = QGuiApplication::arguments().mid(1);
     int scale = 1;
-    if (args.size() >= 2 && args[0] == QLatin1String("--scale")) {
-        scale = args[1].toInt();
-        args = args.mid(2);
+    bool fieldOnly = false;
+    for (;;) {
+        if (args.size() >= 2 && args[0] == QLatin1String("--scale")) {
+            scale = args[1].toInt();
+            args = args.mid(2);
+        } else if (!args.isEmpty() && args[0] == QLatin1String("--field-only")) {
+            fieldOnly = true;
+            args = args.mid(1);
+        } else {
+            break;
+        }
     }
     if (scale < 1 || args.size() < 2 || args.size() > 3) {
-        std::fprintf(stderr, "usage: kemuret-shotcheck [--scale N] SHOT.png WORLDFILE [WORLD]\n");
+        std::fprintf(stderr, "usage: kemuret-shotcheck [--scale N] [--field-only] SHOT.png WORLDFILE [WORLD]\n");
         return 2;
     }
     const int world = args.size() == 3 ? args[2].toInt() : 1;
@@ -141,7 +149,7 @@ int main(int argc, char* argv[])
             }
             if (!ok)
                 continue;
-            if (!levelShown(shot, ox + fw, scale, world)) {
+            if (!fieldOnly && !levelShown(shot, ox + fw, scale, world)) {
                 std::fprintf(stderr, "kemuret-shotcheck: the field of world %d is shown, but not its number\n",
                              world);
                 return 1;
