@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ui/fonts.h"
+#include "ui/picturebox.h"
 #include "ui/pictures.h"
 #include "ui/twips.h"
 
@@ -59,9 +60,8 @@ AboutWindow::AboutWindow(QWidget* parent)
     command1_->setFocusPolicy(Qt::StrongFocus);
     connect(command1_, &QPushButton::clicked, this, &AboutWindow::Command1_Click);
 
-    master_ = new QLabel(this);
+    master_ = new PictureBox(this);
     master_->setObjectName(QStringLiteral("master"));
-    master_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     master_->resize(tw(300), tw(300));
 
     Form_Load();

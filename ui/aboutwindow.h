@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace kemuret::ui {
 
+class PictureBox;
+
 class AboutWindow : public QWidget {
     Q_OBJECT
 public:
@@ -23,7 +25,7 @@ public:
     // The index into this window's own `wächter` store that `master` shows.
     int masterPicture() const { return picture_; }
     const QPixmap& waechter(int index) const { return waechter_[static_cast<std::size_t>(index)]; }
-    QLabel* master() const { return master_; }
+    PictureBox* master() const { return master_; }
     QTimer* timer1() { return &timer1_; }
     QPushButton* okButton() const { return command1_; }
 
@@ -40,7 +42,7 @@ private:
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;
     QPushButton* command1_ = nullptr;
-    QLabel* master_ = nullptr;
+    PictureBox* master_ = nullptr;
     // This window's store: 0 from behind, 1 from the front, 2 facing left, 3 facing right.
     std::array<QPixmap, 4> waechter_;
     QTimer timer1_;

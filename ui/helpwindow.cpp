@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "ui/fonts.h"
+#include "ui/picturebox.h"
 #include "ui/pictures.h"
 #include "ui/twips.h"
 
@@ -88,14 +89,13 @@ QLabel* heading(QWidget* page, const char* name, const char* utf8, int t, bool b
     return text(page, name, utf8, 0, t, kPageWidth, 360, Qt::AlignHCenter, 13.5, bold, underline);
 }
 
-QLabel* image(QWidget* page, const char* name, const QPixmap& pixmap, int l, int t, int w, int h)
+PictureBox* image(QWidget* page, const char* name, const QPixmap& pixmap, int l, int t, int w, int h)
 {
-    auto* label = new QLabel(page);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setPixmap(pixmap);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setGeometry(twRect(l, t, w, h));
-    return label;
+    auto* box = new PictureBox(page);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setPixmap(pixmap);
+    box->setGeometry(twRect(l, t, w, h));
+    return box;
 }
 
 // The white lines of the editor page, from the texts to the parts of the picture.

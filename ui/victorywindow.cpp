@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "ui/fonts.h"
+#include "ui/picturebox.h"
 #include "ui/pictures.h"
 #include "ui/twips.h"
 
@@ -22,10 +23,9 @@ VictoryWindow::VictoryWindow(QWidget* parent)
     pal.setColor(QPalette::Window, QColor(0, 0, 0));
     setPalette(pal);
 
-    auto* image2 = new QLabel(this);
+    auto* image2 = new PictureBox(this);
     image2->setObjectName(QStringLiteral("Image2"));
     image2->setPixmap(assetPixmap(QStringLiteral("victory_face.xpm")));
-    image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     image2->setGeometry(twRect(780, 120, 585, 960));
 
     auto* label1 = new QLabel(this);

@@ -8,6 +8,7 @@
 
 #include "ui/aboutwindow.h"
 #include "ui/mainwindow.h"
+#include "ui/picturebox.h"
 #include "ui/pictures.h"
 #include "ui/twips.h"
 

@@ -1,15 +1,22 @@
-// The help window: stacking of pages and topic buttons, tab order, texts and pictures.
+// The help window: stacking of pages and topic buttons, tab order, texts and pictures;
+// and that the pictures of all three secondary windows stay crisp on a scaled screen.
 #include <QAction>
+#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include "ui/aboutwindow.h"
 #include "ui/helpwindow.h"
 #include "ui/mainwindow.h"
+#include "ui/picturebox.h"
 #include "ui/pictures.h"
 #include "ui/twips.h"
+#include "ui/victorywindow.h"
 
 using namespace kemuret::ui;
 
@@ -39,6 +46,29 @@ QStringList split(const char* s) { return QString::fromLatin1(s).split(QLatin1Ch
 
 void drainDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+// Run as a child at QT_SCALE_FACTOR=2: saves every picture of the three windows as it
+// shows on the screen (NAME_2.png) and drawn at one pixel per pixel (NAME_1.png).
+int saveScaledGrabs(const QString& dir)
+{
+    const QList<QWidget*> windows = {new HelpWindow, new AboutWindow, new VictoryWindow};
+    int saved = 0;
+    for (QWidget* w : windows) {
+        w->show();
+        for (PictureBox* box : w->findChildren<PictureBox*>()) {
+            const QString name = dir + QLatin1Char('/') + w->objectName() + QLatin1Char('_') + box->objectName();
+            QImage one(box->size(), QImage::Format_RGB32);
+            one.fill(Qt::magenta);
+            box->render(&one);
+            if (!one.save(name + QStringLiteral("_1.png")) ||
+                !box->grab().toImage().convertToFormat(QImage::Format_RGB32).save(name + QStringLiteral("_2.png")))
+                return 1;
+            ++saved;
+        }
+    }
+    qDeleteAll(windows);
+    return saved > 0 ? 0 : 2;
+}
+
 }  // namespace
 
 class TestHelp : public QObject {
@@ -57,6 +87,7 @@ private slots:
     void rulePictures();
     void pictures();
     void editorLinesAreWhite();
+    void picturesStayCrispOnAScaledScreen();
     void oneWindowThroughTheMenu();
 };
 
@@ -325,7 +356,7 @@ void TestHelp::rulePictures()
     const int tops[] = {960, 1320, 1680, 2160, 2520, 3000, 3480, 3840};
     const int blocks[] = {4, 0, 3, 1, 7, 2, 5, 6};
     for (int i = 0; i < 8; ++i) {
-        auto* pic = w.page(2)->findChild<QLabel*>(QStringLiteral("block(%1)").arg(blocks[i]));
+        auto* pic = w.page(2)->findChild<PictureBox*>(QStringLiteral("block(%1)").arg(blocks[i]));
         QVERIFY(pic);
         QCOMPARE(pic->geometry(), twRect(240, tops[i], 300, 300));
         QCOMPARE(pic->pixmap().toImage(), blockPixmap(blocks[i]).toImage());
@@ -346,14 +377,14 @@ void TestHelp::pictures()
         {"Image3", 3, twRect(1320, 1080, 2535, 1845)},
     };
     for (const auto& p : pics) {
-        auto* label = w.page(p.page)->findChild<QLabel*>(QString::fromLatin1(p.name));
+        auto* label = w.page(p.page)->findChild<PictureBox*>(QString::fromLatin1(p.name));
         QVERIFY2(label, p.name);
         QCOMPARE(label->geometry(), p.rect);
         QCOMPARE(label->pixmap().size(), p.rect.size());
     }
-    QCOMPARE(w.page(1)->findChild<QLabel*>(QStringLiteral("Image2"))->pixmap().toImage(),
+    QCOMPARE(w.page(1)->findChild<PictureBox*>(QStringLiteral("Image2"))->pixmap().toImage(),
              assetPixmap(QStringLiteral("pyramid_palms.xpm")).toImage());
-    QCOMPARE(w.page(3)->findChild<QLabel*>(QStringLiteral("Image3"))->pixmap().toImage(),
+    QCOMPARE(w.page(3)->findChild<PictureBox*>(QStringLiteral("Image3"))->pixmap().toImage(),
              assetPixmap(QStringLiteral("editor_small.xpm")).toImage());
 
     // The top of the help window: a dark title bar over grey buttons.
@@ -384,6 +415,39 @@ void TestHelp::editorLinesAreWhite()
     QCOMPARE(page.pixelColor(5, 5), QColor(192, 192, 192));
 }
 
+void TestHelp::picturesStayCrispOnAScaledScreen()
+{
+    // The scale factor is fixed for a process, so the 2x pictures come from a second run.
+    QTemporaryDir dir;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--grab-scaled"), dir.path()});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitCode(), 0);
+
+    const QStringList ones = QDir(dir.path()).entryList({QStringLiteral("*_1.png")});
+    for (const char* name : {"hilfe_Image1(0)_1.png", "hilfe_Image3_1.png", "hilfe_block(6)_1.png",
+                             "about_master_1.png", "Sieg_Image2_1.png"})
+        QVERIFY2(ones.contains(QString::fromLatin1(name)), name);
+    for (const QString& file : ones) {
+        const QImage one(dir.filePath(file));
+        const QImage two(dir.filePath(QString(file).replace(QStringLiteral("_1.png"), QStringLiteral("_2.png"))));
+        QCOMPARE(two.size(), one.size() * 2);
+        // Every picture pixel is a 2 x 2 square of its own colour, never a blend of neighbours.
+        for (int y = 0; y < one.height(); ++y) {
+            for (int x = 0; x < one.width(); ++x) {
+                for (int d = 0; d < 4; ++d) {
+                    if (two.pixel(2 * x + d % 2, 2 * y + d / 2) != one.pixel(x, y))
+                        QFAIL(qPrintable(QStringLiteral("%1: pixel (%2, %3) is smoothed").arg(file).arg(x).arg(y)));
+                }
+            }
+        }
+    }
+}
+
 void TestHelp::oneWindowThroughTheMenu()
 {
     MainWindow main;
@@ -409,5 +473,14 @@ void TestHelp::oneWindowThroughTheMenu()
     QCOMPARE(topAt(second, QPoint(196, 180)), second->page(0));
 }
 
-QTEST_MAIN(TestHelp)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--grab-scaled") == 0)
+        return saveScaledGrabs(QString::fromLocal8Bit(argv[2]));
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestHelp test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_help.moc"

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "ui/mainwindow.h"
+#include "ui/picturebox.h"
 #include "ui/pictures.h"
 #include "ui/twips.h"
 #include "ui/victorywindow.h"
@@ -59,7 +60,7 @@ void TestVictory::window()
     QCOMPARE(w->palette().color(QPalette::Window), QColor(0, 0, 0));
     QVERIFY(w->autoFillBackground());
 
-    auto* face = w->findChild<QLabel*>(QStringLiteral("Image2"));
+    auto* face = w->findChild<PictureBox*>(QStringLiteral("Image2"));
     QVERIFY(face);
     QCOMPARE(face->geometry(), twRect(780, 120, 585, 960));
     QCOMPARE(face->pixmap().size(), QSize(39, 64));
