@@ -1,0 +1,626 @@
+// The world editor window: opening, painting, paging, test-play, saving and closing.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "game/worldedit.h"
+#include "ui/editorwindow.h"
+#include "ui/mainwindow.h"
+#include "ui/pictures.h"
+
+using namespace kemuret;
+using namespace kemuret::ui;
+
+namespace {
+
+WorldCodes world(const QStringList& rows)
+{
+    WorldCodes w{};
+    for (int y = 0; y < rows.size(); ++y)
+        for (int x = 0; x < rows[y].size(); ++x)
+            w[static_cast<std::size_t>(y * 20 + x)] =
+                static_cast<std::uint8_t>(rows[y][x] == QLatin1Char('.') ? 0 : rows[y][x].digitValue());
+    return w;
+}
+
+// A world that passes the check: hero, coin and door in one room.
+WorldCodes playable() { return world({"11111", "14251", "11111"}); }
+
+QByteArray bytesOf(const std::vector<WorldCodes>& worlds)
+{
+    const std::string s = serializeWorlds(worlds);
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Answers every message box that opens with the next of `answers` (button texts) and keeps
+// the boxes' texts. A box without a matching button is rejected.
+class Boxes : public QObject {
+public:
+    explicit Boxes(QStringList answers = {}) : answers_(std::move(answers))
+    {
+        connect(&timer_, &QTimer::timeout, this, &Boxes::poll);
+        timer_.start(5);
+    }
+    QStringList texts;
+
+private:
+    void poll()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->property("answered").toBool())
+            return;
+        box->setProperty("answered", true);
+        texts << box->text();
+        QVERIFY(box->textFormat() == Qt::PlainText);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Der Tempel des Kemuret"));
+        const QString want = answers_.isEmpty() ? QString() : answers_.takeFirst();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == want) {
+                QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+                return;
+            }
+        QMetaObject::invokeMethod(box, &QDialog::reject, Qt::QueuedConnection);
+    }
+    QStringList answers_;
+    QTimer timer_;
+};
+
+void mouse(QWidget* w, QEvent::Type type, int cell, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent e(type, QPointF(EditorField::cellRect(cell).center()), w->mapToGlobal(QPointF(EditorField::cellRect(cell).center())),
+                  button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// Presses on `from`, moves over `to` and lets go there.
+void drag(EditorField* f, int from, int to, Qt::MouseButton button = Qt::LeftButton)
+{
+    mouse(f, QEvent::MouseButtonPress, from, button, button);
+    mouse(f, QEvent::MouseMove, to, Qt::NoButton, button);
+    mouse(f, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+}
+
+QString tags(const EditorWindow& e, int from, int count)
+{
+    QString s;
+    for (int i = from; i < from + count; ++i)
+        s += e.field()->Feld(i).Tag;
+    return s;
+}
+
+QAction* action(QWidget* w, const QString& text)
+{
+    for (QAction* a : w->findChildren<QAction*>())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(QString::fromLatin1(name)); }
+
+// Without root's right to write everywhere for as long as it lives.
+class WithoutRoot {
+public:
+    WithoutRoot()
+    {
+        if (::geteuid() == 0 && ::setegid(65534) == 0 && ::seteuid(65534) == 0)
+            dropped_ = true;
+    }
+    ~WithoutRoot()
+    {
+        if (dropped_) {
+            (void)::seteuid(0);
+            (void)::setegid(0);
+        }
+    }
+
+private:
+    bool dropped_ = false;
+};
+
+}  // namespace
+
+class TestEditor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void windowAsDesigned();
+    void paintingByMouse();
+    void undoAndRedoKeys();
+    void paging();
+    void insertAndDeleteWorlds();
+    void testPlayWritesATemporaryFile();
+    void saveWritesTheFileAndCloses();
+    void checkListsProblemsByWorld();
+    void failedSaveKeepsTheOldFileAndTheEditor();
+    void closingAsksAboutUnsavedChanges();
+    void openingReportsRepairsAndLoneLineFeeds();
+    void openingAFileThatCannotBeRead();
+    void mainWindowOpensTheEditorOnce();
+
+private:
+    EditorWindow* make(const QString& path, std::vector<WorldCodes> worlds);
+    QPointer<EditorWindow> editor;
+    QTemporaryDir dir;
+    QString played;
+    int playedWorld = 0;
+};
+
+void TestEditor::cleanup()
+{
+    delete editor.data();
+    played.clear();
+    playedWorld = 0;
+}
+
+EditorWindow* TestEditor::make(const QString& path, std::vector<WorldCodes> worlds)
+{
+    editor = new EditorWindow(path, std::move(worlds), [this](const QString& p, int w) {
+        played = p;
+        playedWorld = w;
+    });
+    editor->show();
+    if (!QTest::qWaitForWindowExposed(editor))
+        return nullptr;
+    QApplication::setActiveWindow(editor);
+    return editor;
+}
+
+void TestEditor::windowAsDesigned()
+{
+    EditorWindow* e = make(dir.filePath("look.gam"), {playable()});
+    QVERIFY(e);
+    QWidget* palette = e->findChild<QWidget*>("palette");
+    QVERIFY(palette);
+    QCOMPARE(palette->toolTip(), QString::fromUtf8("Klick auf das Feld, mit dem du malen möchtest."));
+    QCOMPARE(e->field()->toolTip(), QString::fromUtf8("Hier kannst du per Mausklick deine Welten erschaffen."));
+    QCOMPARE(button(e, "previous")->text(), QStringLiteral("<"));
+    QCOMPARE(button(e, "next")->text(), QStringLiteral(">"));
+    QCOMPARE(button(e, "previous")->toolTip(), QString::fromUtf8("Eine Seite vor und zurück."));
+    QCOMPARE(button(e, "next")->toolTip(), QString::fromUtf8("Eine Seite vor und zurück."));
+    QCOMPARE(button(e, "Verschieben")->text(), QStringLiteral("Verschieben"));
+    QCOMPARE(button(e, "Verschieben")->toolTip(), QStringLiteral("Ganzes Fenster verschieben."));
+    QCOMPARE(button(e, "OK")->text(), QStringLiteral("O.K."));
+    QCOMPARE(button(e, "OK")->toolTip(), QStringLiteral("O.K.:Welt speichern und beenden"));
+    QCOMPARE(e->findChild<QLabel*>("worldLabel")->text(), QStringLiteral("Welt 1 / 1"));
+
+    // The palette to the right of the field, "O.K." below it, the page buttons below the field.
+    const auto geo = [e](QWidget* w) { return QRect(w->mapTo(e, QPoint(0, 0)), w->size()); };
+    const QRect field = geo(e->field()), pal = geo(palette), ok = geo(button(e, "OK"));
+    QCOMPARE(field.size(), QSize(404, 304));
+    QVERIFY(pal.left() > field.right());
+    QVERIFY(ok.top() > pal.bottom());
+    QVERIFY(ok.left() > field.right());
+    const QRect prev = geo(button(e, "previous")), shift = geo(button(e, "Verschieben")), next = geo(button(e, "next"));
+    QVERIFY(prev.top() > field.bottom());
+    QVERIFY(prev.right() < shift.left() && shift.right() < next.left());
+
+    // Each cell: the code as Tag and the editor's own block picture.
+    for (int i : {0, 21, 22, 23, 40}) {
+        const int code = playable()[static_cast<std::size_t>(i)];
+        QCOMPARE(e->field()->Feld(i).Tag, QString::number(code));
+        QCOMPARE(e->field()->Feld(i).picture.toImage(), blockPixmap(code).toImage());
+    }
+    for (int k = 0; k < 8; ++k)
+        QCOMPARE(e->block(k).toImage(), blockPixmap(k).toImage());
+}
+
+void TestEditor::paintingByMouse()
+{
+    EditorWindow* e = make(dir.filePath("paint.gam"), {});
+    QVERIFY(e);
+    auto* palette = static_cast<PaletteWidget*>(e->findChild<QWidget*>("palette"));
+    QTest::mouseClick(palette, Qt::LeftButton, {}, PaletteWidget::tileRect(Coin).center());
+    QCOMPARE(e->chosenTile(), int(Coin));
+
+    drag(e->field(), cellIndex(1, 1), cellIndex(5, 1));
+    QCOMPARE(tags(*e, 20, 7), QStringLiteral("0222220"));
+    for (int x = 1; x <= 5; ++x)
+        QCOMPARE(e->field()->Feld(cellIndex(x, 1)).picture.cacheKey(), e->block(Coin).cacheKey());
+    QCOMPARE(e->document().world(0)[cellIndex(3, 1)], std::uint8_t(Coin));
+
+    // A fast diagonal drag leaves no gaps.
+    QTest::keyClick(e, Qt::Key_7);
+    QCOMPARE(e->chosenTile(), int(Stone));
+    drag(e->field(), cellIndex(0, 3), cellIndex(3, 6));
+    for (int d = 0; d <= 3; ++d)
+        QCOMPARE(e->field()->Feld(cellIndex(d, 3 + d)).Tag, QStringLiteral("7"));
+
+    // The right button paints the empty field.
+    drag(e->field(), cellIndex(2, 1), cellIndex(3, 1), Qt::RightButton);
+    QCOMPARE(tags(*e, 20, 7), QStringLiteral("0200220"));
+    QCOMPARE(e->field()->Feld(cellIndex(2, 1)).picture.cacheKey(), e->block(Empty).cacheKey());
+    QVERIFY(e->isWindowModified());
+
+    // Every stroke is one step.
+    e->undo();
+    QCOMPARE(tags(*e, 20, 7), QStringLiteral("0222220"));
+    e->undo();
+    QCOMPARE(e->field()->Feld(cellIndex(1, 4)).Tag, QStringLiteral("0"));
+    e->undo();
+    QCOMPARE(e->document().world(0), WorldCodes{});
+    QVERIFY(!e->isWindowModified());
+}
+
+void TestEditor::undoAndRedoKeys()
+{
+    EditorWindow* e = make(dir.filePath("keys.gam"), {});
+    QVERIFY(e);
+    drag(e->field(), 0, 3);
+    const WorldCodes painted = e->document().world(0);
+    QVERIFY(painted != WorldCodes{});
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(e->document().world(0), WorldCodes{});
+    QCOMPARE(e->field()->Feld(0).Tag, QStringLiteral("0"));
+    QTest::keyClick(e, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(e->document().world(0), painted);
+    QCOMPARE(e->field()->Feld(0).Tag, QStringLiteral("1"));
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(e->document().world(0), painted);
+}
+
+void TestEditor::paging()
+{
+    EditorWindow* e = make(dir.filePath("pages.gam"), {playable()});
+    QVERIFY(e);
+    auto* label = e->findChild<QLabel*>("worldLabel");
+    QVERIFY(!button(e, "previous")->isEnabled());
+    QTest::mouseClick(button(e, "next"), Qt::LeftButton);  // on the last world: a new one
+    QCOMPARE(e->document().count(), 2);
+    QCOMPARE(label->text(), QStringLiteral("Welt 2 / 2"));
+    QCOMPARE(tags(*e, 20, 5), QStringLiteral("00000"));
+    drag(e->field(), 0, 0);
+
+    QTest::mouseClick(button(e, "previous"), Qt::LeftButton);
+    QCOMPARE(label->text(), QStringLiteral("Welt 1 / 2"));
+    QCOMPARE(tags(*e, 20, 5), QStringLiteral("14251"));
+    QTest::mouseClick(button(e, "next"), Qt::LeftButton);  // not the last: no new world
+    QCOMPARE(e->document().count(), 2);
+    QCOMPARE(e->field()->Feld(0).Tag, QStringLiteral("1"));
+
+    // Undo goes back through the stroke and the new world, showing the world it changes.
+    e->showWorld(0);
+    e->undo();
+    QCOMPARE(e->currentWorld(), 1);
+    QCOMPARE(e->field()->Feld(0).Tag, QStringLiteral("0"));
+    e->undo();
+    QCOMPARE(e->document().count(), 1);
+    QCOMPARE(label->text(), QStringLiteral("Welt 1 / 1"));
+}
+
+void TestEditor::insertAndDeleteWorlds()
+{
+    const WorldCodes a = world({"1"}), b = world({"2"});
+    EditorWindow* e = make(dir.filePath("insert.gam"), {a, b});
+    QVERIFY(e);
+    QAction* del = action(e, QString::fromUtf8("Welt löschen"));
+    QAction* before = action(e, QString::fromUtf8("Neue Welt davor einfügen"));
+    QAction* after = action(e, QString::fromUtf8("Neue Welt dahinter einfügen"));
+    QVERIFY(del && before && after);
+
+    before->trigger();
+    QCOMPARE(e->document().worlds(), (std::vector<WorldCodes>{WorldCodes{}, a, b}));
+    QCOMPARE(e->currentWorld(), 0);
+    e->showWorld(2);
+    after->trigger();
+    QCOMPARE(e->document().worlds(), (std::vector<WorldCodes>{WorldCodes{}, a, b, WorldCodes{}}));
+    QCOMPARE(e->currentWorld(), 3);
+    e->showWorld(1);
+    del->trigger();
+    QCOMPARE(e->document().worlds(), (std::vector<WorldCodes>{WorldCodes{}, b, WorldCodes{}}));
+    QCOMPARE(e->field()->Feld(0).Tag, QStringLiteral("2"));
+    e->undo();
+    QCOMPARE(e->document().worlds(), (std::vector<WorldCodes>{WorldCodes{}, a, b, WorldCodes{}}));
+    QCOMPARE(e->field()->Feld(0).Tag, QStringLiteral("1"));
+
+    del->trigger();
+    del->trigger();
+    del->trigger();
+    QCOMPARE(e->document().count(), 1);
+    QVERIFY(!del->isEnabled());
+}
+
+void TestEditor::testPlayWritesATemporaryFile()
+{
+    const QString path = dir.filePath("untouched.gam");
+    EditorWindow* e = make(path, {playable(), world({"", "4"})});
+    QVERIFY(e);
+    e->showWorld(1);
+    QTest::keyClick(e, Qt::Key_F9);
+    QCOMPARE(playedWorld, 2);
+    QVERIFY(!played.isEmpty());
+    QCOMPARE(played, QDir::toNativeSeparators(e->testFilePath()));
+    QCOMPARE(readAll(played), bytesOf({playable(), world({"", "4"})}));
+    QVERIFY(!QFile::exists(path));
+
+    // Played again after a change: the same file, the new worlds.
+    drag(e->field(), 0, 0);
+    QTest::keyClick(e, Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(played, QDir::toNativeSeparators(e->testFilePath()));
+    QCOMPARE(readAll(played), bytesOf(e->document().worlds()));
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestEditor::saveWritesTheFileAndCloses()
+{
+    const QString path = dir.filePath("save.gam");
+    writeAll(path, "old contents\r\n");
+    EditorWindow* e = make(path, {playable(), playable()});
+    QVERIFY(e);
+    drag(e->field(), cellIndex(10, 5), cellIndex(12, 5));
+    Boxes boxes;
+    QTest::mouseClick(button(e, "OK"), Qt::LeftButton);
+    QCOMPARE(boxes.texts, QStringList{});
+    QCOMPARE(readAll(path), bytesOf(e->document().worlds()));
+    QTRY_VERIFY(editor.isNull());
+}
+
+void TestEditor::checkListsProblemsByWorld()
+{
+    const QString path = dir.filePath("check.gam");
+    WorldCodes twoHeroes = playable();
+    twoHeroes[cellIndex(10, 10)] = Hero;
+    EditorWindow* e = make(path, {playable(), WorldCodes{}, twoHeroes});
+    QVERIFY(e);
+    {
+        Boxes boxes({QString::fromUtf8("Zurück")});
+        e->Command_OK();
+        QCOMPARE(boxes.texts.size(), 1);
+        const QString text = boxes.texts.first();
+        QVERIFY(!text.contains(QStringLiteral("Welt 1:")));
+        QVERIFY2(text.contains(QStringLiteral("Welt 2: Kein Held.")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Welt 3: 2 Helden.")), qPrintable(text));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(e->isVisible());
+    }
+    {
+        Boxes boxes({QStringLiteral("Trotzdem speichern")});
+        e->Command_OK();
+        QCOMPARE(boxes.texts.size(), 1);
+    }
+    QCOMPARE(readAll(path), bytesOf({playable(), WorldCodes{}, twoHeroes}));
+    QTRY_VERIFY(editor.isNull());
+}
+
+void TestEditor::failedSaveKeepsTheOldFileAndTheEditor()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("kept.gam");
+    const QByteArray old = bytesOf({playable()});
+    writeAll(path, old);
+    EditorWindow* e = make(path, {playable()});
+    QVERIFY(e);
+    drag(e->field(), cellIndex(10, 10), cellIndex(11, 10));
+    const std::vector<WorldCodes> edited = e->document().worlds();
+
+    QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0555) == 0);
+    {
+        WithoutRoot unprivileged;
+        if (::faccessat(AT_FDCWD, QFile::encodeName(folder.path()).constData(), W_OK, AT_EACCESS) == 0) {
+            ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+            QSKIP("no way to make a folder read-only here");
+        }
+        Boxes boxes;
+        e->Command_OK();
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.first().contains(QDir::toNativeSeparators(path)), qPrintable(boxes.texts.first()));
+        QVERIFY2(boxes.texts.first().contains(QStringLiteral("nicht gespeichert")), qPrintable(boxes.texts.first()));
+    }
+    QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0700) == 0);
+    QCOMPARE(readAll(path), old);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.gam"});
+    QVERIFY(!editor.isNull());
+    QVERIFY(e->isVisible());
+    QVERIFY(e->document().modified());
+    QCOMPARE(e->document().worlds(), edited);
+
+    // Once the folder can be written again, the same editor saves everything.
+    Boxes boxes;
+    e->Command_OK();
+    QCOMPARE(boxes.texts, QStringList{});
+    QCOMPARE(readAll(path), bytesOf(edited));
+}
+
+void TestEditor::closingAsksAboutUnsavedChanges()
+{
+    const QString path = dir.filePath("close.gam");
+    const QByteArray old = bytesOf({playable()});
+    writeAll(path, old);
+    EditorWindow* e = make(path, {playable()});
+    QVERIFY(e);
+    {
+        Boxes boxes;
+        e->close();  // nothing changed: no question
+        QCOMPARE(boxes.texts, QStringList{});
+        QTRY_VERIFY(editor.isNull());
+    }
+    e = make(path, {playable()});
+    QVERIFY(e);
+    drag(e->field(), 100, 101);
+    {
+        Boxes boxes({QStringLiteral("Abbrechen")});
+        e->close();
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY(boxes.texts.first().contains(QStringLiteral("close.gam")));
+        QVERIFY(e->isVisible());
+    }
+    {
+        Boxes boxes({QStringLiteral("Verwerfen")});
+        e->close();
+        QCOMPARE(boxes.texts.size(), 1);
+        QTRY_VERIFY(editor.isNull());
+    }
+    QCOMPARE(readAll(path), old);
+
+    // "Speichern" saves and closes.
+    e = make(path, {playable()});
+    QVERIFY(e);
+    drag(e->field(), 100, 101);
+    const QByteArray changed = bytesOf(e->document().worlds());
+    {
+        Boxes boxes({QStringLiteral("Speichern")});
+        e->close();
+        QTRY_VERIFY(editor.isNull());
+    }
+    QCOMPARE(readAll(path), changed);
+}
+
+void TestEditor::openingReportsRepairsAndLoneLineFeeds()
+{
+    // A new file: one empty world, no question.
+    {
+        Boxes boxes;
+        editor = EditorWindow::open(dir.filePath("brandnew.gam"), nullptr, {});
+        QVERIFY(editor);
+        QCOMPARE(editor->document().count(), 1);
+        QCOMPARE(boxes.texts, QStringList{});
+        delete editor.data();
+    }
+    // "8" and "9" in world 2, a letter in world 3.
+    const QString bad = dir.filePath("bad.gam");
+    QByteArray w2 = bytesOf({world({"4"})}), w3 = w2;
+    w2[1] = '8';
+    w2[2] = '9';
+    w3[5] = 'x';
+    writeAll(bad, bytesOf({playable()}) + w2 + w3);
+    {
+        Boxes boxes;
+        editor = EditorWindow::open(bad, nullptr, {});
+        QVERIFY(editor);
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.first().endsWith(QStringLiteral("Welt 2, 3")), qPrintable(boxes.texts.first()));
+        QCOMPARE(editor->document().world(1), world({"4"}));
+        delete editor.data();
+    }
+    // Lone LF line ends: read line by line on request, as the game reads otherwise.
+    const QString lf = dir.filePath("lf.gam");
+    QByteArray lines = bytesOf({playable(), world({"", "4"})});
+    lines.replace("\r\n", "\n");
+    writeAll(lf, lines);
+    {
+        Boxes boxes({QString::fromUtf8("Zeile für Zeile lesen")});
+        editor = EditorWindow::open(lf, nullptr, {});
+        QVERIFY(editor);
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY(boxes.texts.first().contains(QStringLiteral("LF")));
+        QCOMPARE(editor->document().worlds(), (std::vector<WorldCodes>{playable(), world({"", "4"})}));
+        delete editor.data();
+    }
+    {
+        Boxes boxes({QString::fromUtf8("Wie das Spiel lesen")});
+        editor = EditorWindow::open(lf, nullptr, {});
+        QVERIFY(editor);
+        // One world: the first 300 characters, the line feed after them is ignored.
+        QCOMPARE(boxes.texts.size(), 1);
+        QCOMPARE(editor->document().worlds(), std::vector<WorldCodes>{playable()});
+        delete editor.data();
+    }
+}
+
+void TestEditor::openingAFileThatCannotBeRead()
+{
+    const QString folder = dir.filePath("afolder.gam");
+    QVERIFY(QDir().mkpath(folder));
+    Boxes boxes;
+    EditorWindow* e = EditorWindow::open(folder, nullptr, {});
+    QVERIFY(!e);
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY(boxes.texts.first().contains(QDir::toNativeSeparators(folder)));
+}
+
+void TestEditor::mainWindowOpensTheEditorOnce()
+{
+    MainWindow main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QAction* make = main.findChild<QAction*>("menugamemake");
+    QVERIFY(make && make->isEnabled());
+
+    int dialogs = 0;
+    QString answer;
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d || d->property("answered").toBool())
+            return;
+        d->setProperty("answered", true);
+        ++dialogs;
+        QCOMPARE(d->nameFilters(), (QStringList{"Spiel (*.gam)", "Alle Dateien (*)"}));
+        if (answer.isEmpty()) {
+            QMetaObject::invokeMethod(d, &QDialog::reject, Qt::QueuedConnection);
+        } else {
+            d->selectFile(answer);
+            QMetaObject::invokeMethod(d, &QDialog::accept, Qt::QueuedConnection);
+        }
+    });
+    answerer.start(5);
+
+    make->trigger();  // cancelled: no editor
+    QCOMPARE(dialogs, 1);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<EditorWindow*>(w));
+
+    answer = dir.filePath("fromMenu");  // a new name without extension
+    make->trigger();
+    QCOMPARE(dialogs, 2);
+    EditorWindow* e = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<EditorWindow*>(w))
+            e = found;
+    QVERIFY(e);
+    editor = e;
+    QCOMPARE(e->path(), dir.filePath("fromMenu.gam"));
+    QVERIFY(e->isVisible());
+
+    make->trigger();  // already open: no dialog, the same editor
+    QCOMPARE(dialogs, 2);
+    int editors = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        editors += qobject_cast<EditorWindow*>(w) && w->isVisible() ? 1 : 0;
+    QCOMPARE(editors, 1);
+
+    // Test-play goes to the main window's game, from the world shown.
+    drag(e->field(), 0, 0);
+    e->nextWorld();
+    e->nextWorld();
+    e->showWorld(1);
+    drag(e->field(), cellIndex(3, 3), cellIndex(3, 3));
+    e->testPlay();
+    QCOMPARE(QString::fromStdString(main.game().gamefile), QDir::toNativeSeparators(e->testFilePath()));
+    QCOMPARE(int(main.game().world), 2);
+    QCOMPARE(QString::fromStdString(main.game().Feld[cellIndex(3, 3)].Tag), QStringLiteral("1"));
+    QVERIFY(!QFile::exists(dir.filePath("fromMenu.gam")));
+    delete editor.data();
+}
+
+QTEST_MAIN(TestEditor)
+#include "test_editor.moc"

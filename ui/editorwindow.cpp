@@ -1,0 +1,629 @@
+#include "ui/editorwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cstdlib>
+
+#include "game/worldcheck.h"
+#include "ui/fonts.h"
+#include "ui/messagebox.h"
+#include "ui/panels.h"
+#include "ui/pictures.h"
+#include "ui/shiftdialog.h"
+
+namespace kemuret::ui {
+
+namespace {
+
+const QColor kGrey(192, 192, 192);
+
+// A plain-text box with the game's caption and buttons of our own; gives the index of the
+// button pressed (Escape gives `escape`).
+int askBox(QWidget* parent, const QString& text, QMessageBox::Icon icon, const QStringList& buttons,
+           int defaultButton, int escape, const QString& details = {})
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(QString::fromUtf8(kTitle));
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(icon);
+    box.setText(text);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
+    std::vector<QPushButton*> added;
+    for (int i = 0; i < buttons.size(); ++i) {
+        const auto role = i == escape ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+        added.push_back(box.addButton(buttons[i], role));
+    }
+    box.setDefaultButton(added[static_cast<std::size_t>(defaultButton)]);
+    box.setEscapeButton(added[static_cast<std::size_t>(escape)]);
+    box.exec();
+    const auto it = std::find(added.begin(), added.end(), box.clickedButton());
+    return it == added.end() ? escape : static_cast<int>(it - added.begin());
+}
+
+void tellBox(QWidget* parent, const QString& text)
+{
+    askBox(parent, text, QMessageBox::NoIcon, {QStringLiteral("OK")}, 0, 0);
+}
+
+QString worldList(const std::vector<int>& numbers)
+{
+    QStringList parts;
+    for (int n : numbers)
+        parts << QString::number(n);
+    return parts.join(QStringLiteral(", "));
+}
+
+constexpr int kFieldLeft = 8, kFieldTop = 8;
+constexpr int kFieldWidth = 2 * 2 + kColumns * 20, kFieldHeight = 2 * 2 + kRows * 20;
+constexpr int kPaletteLeft = kFieldLeft + kFieldWidth + 8;
+constexpr int kPaletteWidth = 36, kSlot = 26;
+constexpr int kBottomTop = kFieldTop + kFieldHeight + 8;
+constexpr int kButtonHeight = 25;
+
+}  // namespace
+
+// ---------------------------------------------------------------- field
+
+EditorField::EditorField(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Feld"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(kFieldWidth, kFieldHeight);
+    setToolTip(QString::fromUtf8("Hier kannst du per Mausklick deine Welten erschaffen."));
+}
+
+QRect EditorField::cellRect(int index)
+{
+    return QRect(2 + (index % kColumns) * 20, 2 + (index / kColumns) * 20, 20, 20);
+}
+
+int EditorField::cellAt(QPoint pos)
+{
+    const int x = pos.x() - 2, y = pos.y() - 2;
+    if (x < 0 || y < 0 || x >= kColumns * 20 || y >= kRows * 20)
+        return -1;
+    return cellIndex(x / 20, y / 20);
+}
+
+void EditorField::setTag(int i, const QString& tag) { cells_[static_cast<std::size_t>(i)].Tag = tag; }
+
+void EditorField::setPicture(int i, const QPixmap& picture)
+{
+    cells_[static_cast<std::size_t>(i)].picture = picture;
+    update(cellRect(i));
+}
+
+void EditorField::mousePressEvent(QMouseEvent* e)
+{
+    e->accept();
+    if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton)
+        return;
+    if (strokeButton_ != Qt::NoButton) {
+        if (e->buttons() & strokeButton_)
+            return;  // a second button during a stroke changes nothing
+        emit strokeEnded();  // the release of the last stroke was lost
+    }
+    const int cell = cellAt(e->position().toPoint());
+    if (cell < 0)
+        return;
+    strokeButton_ = e->button();
+    lastCell_ = cell;
+    emit strokeStarted(cell, strokeButton_);
+}
+
+void EditorField::mouseMoveEvent(QMouseEvent* e)
+{
+    e->accept();
+    if (strokeButton_ == Qt::NoButton)
+        return;
+    const int cell = cellAt(e->position().toPoint());
+    if (cell < 0) {
+        lastCell_ = -1;  // painting goes on where the mouse comes back in
+        return;
+    }
+    if (cell == lastCell_)
+        return;
+    if (lastCell_ < 0) {
+        lastCell_ = cell;
+        emit strokeMoved(cell);
+        return;
+    }
+    // Every cell on the line from the last one, so that a fast drag leaves no gaps.
+    int x0 = lastCell_ % kColumns, y0 = lastCell_ / kColumns;
+    const int x1 = cell % kColumns, y1 = cell / kColumns;
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    while (x0 != x1 || y0 != y1) {
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+        emit strokeMoved(cellIndex(x0, y0));
+    }
+    lastCell_ = cell;
+}
+
+void EditorField::mouseReleaseEvent(QMouseEvent* e)
+{
+    e->accept();
+    if (strokeButton_ == Qt::NoButton || e->button() != strokeButton_)
+        return;
+    strokeButton_ = Qt::NoButton;
+    lastCell_ = -1;
+    emit strokeEnded();
+}
+
+void EditorField::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    p.fillRect(e->rect(), Qt::black);
+    drawSunkenBorder(p, rect());
+    for (int i = 0; i < kCells; ++i) {
+        const QRect r = cellRect(i);
+        const QPixmap& pic = cells_[static_cast<std::size_t>(i)].picture;
+        if (r.intersects(e->rect()) && !pic.isNull())
+            p.drawPixmap(r.topLeft(), pic);
+    }
+}
+
+// ---------------------------------------------------------------- palette
+
+PaletteWidget::PaletteWidget(const std::array<QPixmap, 8>& block, QWidget* parent)
+    : QWidget(parent), block_(block)
+{
+    setObjectName(QStringLiteral("palette"));
+    setFixedSize(kPaletteWidth, 8 * kSlot);
+    setToolTip(QString::fromUtf8("Klick auf das Feld, mit dem du malen möchtest."));
+}
+
+QRect PaletteWidget::tileRect(int k) { return QRect((kPaletteWidth - 20) / 2, k * kSlot + 3, 20, 20); }
+
+void PaletteWidget::choose(int k)
+{
+    if (k < 0 || k > 7 || k == chosen_)
+        return;
+    chosen_ = k;
+    update();
+    emit chosenChanged(k);
+}
+
+void PaletteWidget::mousePressEvent(QMouseEvent* e)
+{
+    e->accept();
+    if (e->button() != Qt::LeftButton)
+        return;
+    for (int k = 0; k < 8; ++k)
+        if (tileRect(k).adjusted(-3, -3, 3, 3).contains(e->position().toPoint()))
+            choose(k);
+}
+
+void PaletteWidget::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), kGrey);
+    for (int k = 0; k < 8; ++k) {
+        const QRect r = tileRect(k);
+        // A thin sunken frame round every tile, a thick black one round the chosen tile.
+        drawSunkenBorder(p, r.adjusted(-2, -2, 2, 2));
+        p.drawPixmap(r.topLeft(), block_[static_cast<std::size_t>(k)]);
+        if (k == chosen_) {
+            p.setPen(QPen(Qt::black, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r.adjusted(-3, -3, 3, 3));
+        }
+    }
+}
+
+// ---------------------------------------------------------------- window
+
+EditorWindow* EditorWindow::open(const QString& path, QWidget* messageParent, TestPlay testPlay)
+{
+    std::vector<WorldCodes> worlds;
+    const std::string file = QDir::toNativeSeparators(path).toStdString();
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+        EditorFile contents;
+        std::string error;
+        if (!loadEditorFile(file, WorldFileReader::LineEnds::Cr, contents, error)) {
+            tellBox(messageParent, QString::fromUtf8("Die Datei kann nicht gelesen werden:\n%1\n\n%2")
+                                       .arg(QDir::toNativeSeparators(path), QString::fromStdString(error)));
+            return nullptr;
+        }
+        if (contents.loneLineFeeds > 0) {
+            const int answer = askBox(
+                messageParent,
+                QString::fromUtf8("In dieser Datei enden die Zeilen mit einem einzelnen Zeilenvorschub (LF):\n%1\n\n"
+                                  "Das Spiel liest die ganze Datei darum als eine einzige Welt. Soll der Editor sie "
+                                  "Zeile für Zeile lesen? Beim Speichern endet dann jede Zeile mit CR LF, und das "
+                                  "Spiel liest jede Zeile als eigene Welt.")
+                    .arg(QDir::toNativeSeparators(path)),
+                QMessageBox::Question,
+                {QString::fromUtf8("Zeile für Zeile lesen"), QString::fromUtf8("Wie das Spiel lesen")}, 0, 1);
+            if (answer == 0 && !loadEditorFile(file, WorldFileReader::LineEnds::CrOrLf, contents, error)) {
+                tellBox(messageParent, QString::fromUtf8("Die Datei kann nicht gelesen werden:\n%1\n\n%2")
+                                           .arg(QDir::toNativeSeparators(path), QString::fromStdString(error)));
+                return nullptr;
+            }
+        }
+        if (!contents.emptiedWorlds.empty()) {
+            tellBox(messageParent,
+                    QString::fromUtf8("In diesen Welten standen Zeichen, die keine Kacheln sind (etwa \"8\" oder "
+                                      "\"9\"). Der Editor zeigt diese Zellen als leere Felder, und so werden sie "
+                                      "beim Speichern geschrieben.\n\nWelt %1")
+                        .arg(worldList(contents.emptiedWorlds)));
+        }
+        worlds = std::move(contents.worlds);
+    }
+    return new EditorWindow(path, std::move(worlds), std::move(testPlay));
+}
+
+EditorWindow::EditorWindow(const QString& path, std::vector<WorldCodes> worlds, TestPlay testPlay)
+    : QMainWindow(nullptr), doc_(std::move(worlds)), path_(path), testPlay_(std::move(testPlay))
+{
+    setObjectName(QStringLiteral("Editor"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Editor - %1[*]").arg(QFileInfo(path).fileName()));
+    setWindowIcon(gameIcon());
+    for (int k = 0; k < 8; ++k)
+        block_[static_cast<std::size_t>(k)] = blockPixmap(k);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel3D1"));
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, kGrey);
+    panel->setPalette(pal);
+    panel->setFixedSize(kPaletteLeft + kPaletteWidth + 8, kBottomTop + kButtonHeight + 8);
+    setCentralWidget(panel);
+
+    field_ = new EditorField(panel);
+    field_->move(kFieldLeft, kFieldTop);
+    connect(field_, &EditorField::strokeStarted, this, [this](int cell, Qt::MouseButton button) {
+        strokeCode_ = button == Qt::LeftButton ? static_cast<std::uint8_t>(chosenTile()) : std::uint8_t{Empty};
+        doc_.beginStroke(current_);
+        paintCell(cell);
+    });
+    connect(field_, &EditorField::strokeMoved, this, &EditorWindow::paintCell);
+    connect(field_, &EditorField::strokeEnded, this, [this] {
+        doc_.endStroke();
+        refresh();
+    });
+
+    palette_ = new PaletteWidget(block_, panel);
+    palette_->move(kPaletteLeft, kFieldTop);
+
+    const QFont font = classicFont("MS Sans Serif", 8.25, false);
+    auto button = [&](const char* name, const QString& text, const QRect& r, const char* tip) {
+        auto* b = new QPushButton(text, panel);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(r);
+        b->setFont(font);
+        b->setFocusPolicy(Qt::NoFocus);
+        if (tip)
+            b->setToolTip(QString::fromUtf8(tip));
+        return b;
+    };
+    ok_ = button("OK", QStringLiteral("O.K."),
+                 QRect(kPaletteLeft - 2, kFieldTop + kFieldHeight - kButtonHeight, 40, kButtonHeight),
+                 "O.K.:Welt speichern und beenden");
+    const int groupLeft = kFieldLeft + (kFieldWidth - (28 + 4 + 88 + 4 + 28)) / 2;
+    previous_ = button("previous", QStringLiteral("<"), QRect(groupLeft, kBottomTop, 28, kButtonHeight),
+                       "Eine Seite vor und zurück.");
+    shiftButton_ = button("Verschieben", QStringLiteral("Verschieben"),
+                          QRect(groupLeft + 32, kBottomTop, 88, kButtonHeight), "Ganzes Fenster verschieben.");
+    next_ = button("next", QStringLiteral(">"), QRect(groupLeft + 124, kBottomTop, 28, kButtonHeight),
+                   "Eine Seite vor und zurück.");
+    test_ = button("Testen", QStringLiteral("Testen"),
+                   QRect(kFieldLeft + kFieldWidth - 56, kBottomTop, 56, kButtonHeight),
+                   "Die gezeigte Welt gleich spielen (F9)");
+    connect(ok_, &QPushButton::clicked, this, &EditorWindow::Command_OK);
+    connect(previous_, &QPushButton::clicked, this, &EditorWindow::previousWorld);
+    connect(next_, &QPushButton::clicked, this, &EditorWindow::nextWorld);
+    connect(shiftButton_, &QPushButton::clicked, this, &EditorWindow::openShift);
+    connect(test_, &QPushButton::clicked, this, &EditorWindow::testPlay);
+
+    worldLabel_ = new QLabel(panel);
+    worldLabel_->setObjectName(QStringLiteral("worldLabel"));
+    worldLabel_->setGeometry(kFieldLeft + 2, kBottomTop, groupLeft - kFieldLeft - 4, kButtonHeight);
+    worldLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    worldLabel_->setFont(classicFont("MS Sans Serif", 8.25, true));
+
+    buildMenus();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    showWorld(0);
+}
+
+EditorWindow::~EditorWindow() = default;
+
+void EditorWindow::buildMenus()
+{
+    auto add = [this](QMenu* menu, const QString& text, const QList<QKeySequence>& keys, auto slot) {
+        QAction* a = menu->addAction(text);
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("Datei"));
+    add(file, QStringLiteral("Speichern und beenden"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
+        &EditorWindow::Command_OK);
+    add(file, QStringLiteral("Testen"), {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_T)},
+        &EditorWindow::testPlay);
+    file->addSeparator();
+    add(file, QString::fromUtf8("Schließen"), {QKeySequence(Qt::CTRL | Qt::Key_W)}, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("Bearbeiten"));
+    undo_ = add(edit, QString::fromUtf8("Rückgängig"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &EditorWindow::undo);
+    redo_ = add(edit, QStringLiteral("Wiederholen"),
+                {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                &EditorWindow::redo);
+    edit->addSeparator();
+    add(edit, QStringLiteral("Verschieben..."), {}, &EditorWindow::openShift);
+
+    QMenu* world = menuBar()->addMenu(QStringLiteral("Welt"));
+    add(world, QStringLiteral("Vorige Welt"), {QKeySequence(Qt::Key_PageUp)}, &EditorWindow::previousWorld);
+    add(world, QString::fromUtf8("Nächste Welt"), {QKeySequence(Qt::Key_PageDown)}, &EditorWindow::nextWorld);
+    world->addSeparator();
+    add(world, QString::fromUtf8("Neue Welt davor einfügen"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
+        &EditorWindow::insertWorldBefore);
+    add(world, QString::fromUtf8("Neue Welt dahinter einfügen"), {QKeySequence(Qt::CTRL | Qt::Key_N)},
+        &EditorWindow::insertWorldAfter);
+    delete_ = add(world, QString::fromUtf8("Welt löschen"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+                  &EditorWindow::deleteWorld);
+}
+
+QString EditorWindow::testFilePath() const { return testFile_ ? testFile_->fileName() : QString(); }
+
+void EditorWindow::chooseTile(int k) { palette_->choose(k); }
+
+void EditorWindow::paintCell(int cell)
+{
+    if (!doc_.paint(cell, strokeCode_))
+        return;
+    field_->setTag(cell, QString::number(strokeCode_));
+    field_->setPicture(cell, block(strokeCode_));
+    setWindowModified(true);
+    if (shift_)
+        shift_->showarrows();
+}
+
+void EditorWindow::showWorld(int index)
+{
+    doc_.endStroke();
+    current_ = std::clamp(index, 0, doc_.count() - 1);
+    const WorldCodes& w = doc_.world(current_);
+    for (int i = 0; i < kCells; ++i) {
+        const int c = w[static_cast<std::size_t>(i)];
+        field_->setTag(i, QString::number(c));
+        field_->setPicture(i, block(c));
+    }
+    refresh();
+}
+
+void EditorWindow::refresh()
+{
+    worldLabel_->setText(QStringLiteral("Welt %1 / %2").arg(current_ + 1).arg(doc_.count()));
+    undo_->setEnabled(doc_.canUndo());
+    redo_->setEnabled(doc_.canRedo());
+    delete_->setEnabled(doc_.count() > 1);
+    previous_->setEnabled(current_ > 0);
+    setWindowModified(doc_.modified());
+    if (shift_)
+        shift_->showarrows();
+}
+
+void EditorWindow::previousWorld()
+{
+    if (current_ > 0)
+        showWorld(current_ - 1);
+}
+
+void EditorWindow::nextWorld()
+{
+    doc_.endStroke();
+    if (current_ == doc_.count() - 1)
+        doc_.insertWorld(doc_.count());
+    showWorld(current_ + 1);
+}
+
+void EditorWindow::insertWorldBefore()
+{
+    doc_.insertWorld(current_);
+    showWorld(current_);
+}
+
+void EditorWindow::insertWorldAfter()
+{
+    doc_.insertWorld(current_ + 1);
+    showWorld(current_ + 1);
+}
+
+void EditorWindow::deleteWorld()
+{
+    if (doc_.removeWorld(current_))
+        showWorld(std::min(current_, doc_.count() - 1));
+}
+
+void EditorWindow::undo()
+{
+    const int w = doc_.undo();
+    if (w >= 0)
+        showWorld(w);
+}
+
+void EditorWindow::redo()
+{
+    const int w = doc_.redo();
+    if (w >= 0)
+        showWorld(w);
+}
+
+void EditorWindow::openShift()
+{
+    doc_.endStroke();
+    if (!shift_) {
+        shift_ = new ShiftDialog(*this);
+        connect(shift_, &ShiftDialog::shifted, this, &EditorWindow::shifted);
+    }
+    shift_->show();
+    shift_->raise();
+    shift_->activateWindow();
+}
+
+void EditorWindow::shifted()
+{
+    // The dialog moved the cells themselves; the document follows them as one change.
+    WorldCodes codes{};
+    for (int i = 0; i < kCells; ++i)
+        codes[static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>(std::clamp<int>(tagValue(field_->Feld(i).Tag.toStdString()), 0, Stone));
+    doc_.replaceWorld(current_, codes);
+    refresh();
+}
+
+void EditorWindow::testPlay()
+{
+    doc_.endStroke();
+    if (!testFile_) {
+        // Lives as long as the program: the game may still play it after the editor is gone.
+        testFile_ = new QTemporaryFile(QDir::tempPath() + QStringLiteral("/kemuret-test-XXXXXX.gam"), qApp);
+        if (!testFile_->open()) {
+            tellBox(this, QString::fromUtf8("Die Testdatei kann nicht angelegt werden:\n%1\n\n%2")
+                              .arg(QDir::toNativeSeparators(testFile_->fileTemplate()), testFile_->errorString()));
+            delete testFile_;
+            return;
+        }
+    }
+    const std::string bytes = serializeWorlds(doc_.worlds());
+    if (!testFile_->resize(0) || !testFile_->seek(0) ||
+        testFile_->write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+        !testFile_->flush()) {
+        tellBox(this, QString::fromUtf8("Die Testdatei kann nicht geschrieben werden:\n%1\n\n%2")
+                          .arg(QDir::toNativeSeparators(testFile_->fileName()), testFile_->errorString()));
+        return;
+    }
+    if (testPlay_)
+        testPlay_(QDir::toNativeSeparators(testFile_->fileName()), current_ + 1);
+}
+
+bool EditorWindow::writeFile(const QString& path, QString& error) const
+{
+    const std::string bytes = serializeWorlds(doc_.worlds());
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) {
+        error = out.errorString();
+        return false;
+    }
+    if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+        error = out.errorString();
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
+        error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool EditorWindow::save()
+{
+    doc_.endStroke();
+    QStringList problems;
+    for (int n = 0; n < doc_.count(); ++n) {
+        const std::vector<std::string> found = checkWorld(doc_.world(n));
+        if (found.empty())
+            continue;
+        QStringList sentences;
+        for (const auto& s : found)
+            sentences << QString::fromStdString(s);
+        problems << QStringLiteral("Welt %1: %2").arg(n + 1).arg(sentences.join(QLatin1Char(' ')));
+    }
+    if (!problems.isEmpty()) {
+        constexpr int kShown = 15;
+        QStringList shown = problems.mid(0, kShown);
+        if (problems.size() > kShown)
+            shown << QString::fromUtf8("… und %1 weitere Welten.").arg(problems.size() - kShown);
+        const int answer = askBox(
+            this,
+            QString::fromUtf8("Nicht jede Welt ist so spielbar:\n\n%1\n\nTrotzdem speichern?").arg(shown.join('\n')),
+            QMessageBox::Warning, {QStringLiteral("Trotzdem speichern"), QString::fromUtf8("Zurück")}, 1, 1,
+            problems.size() > kShown ? problems.join('\n') : QString());
+        if (answer != 0)
+            return false;
+    }
+    QString error;
+    if (!writeFile(path_, error)) {
+        tellBox(this, QString::fromUtf8("Die Welten konnten nicht gespeichert werden.\n\nDatei: %1\nGrund: %2\n\n"
+                                        "Die Datei ist unverändert, und im Editor geht nichts verloren.")
+                          .arg(QDir::toNativeSeparators(path_), error));
+        return false;
+    }
+    doc_.markSaved();
+    refresh();
+    return true;
+}
+
+void EditorWindow::Command_OK()
+{
+    if (save()) {
+        saved_ = true;
+        close();
+    }
+}
+
+void EditorWindow::programEnding() { ending_ = true; }
+
+void EditorWindow::closeEvent(QCloseEvent* e)
+{
+    doc_.endStroke();
+    if (!ending_ && !saved_ && doc_.modified()) {
+        const int answer = askBox(
+            this,
+            QString::fromUtf8("Die Änderungen an %1 sind nicht gespeichert.\n\nSollen sie verworfen werden?")
+                .arg(QFileInfo(path_).fileName()),
+            QMessageBox::Question,
+            {QStringLiteral("Speichern"), QStringLiteral("Verwerfen"), QStringLiteral("Abbrechen")}, 2, 2);
+        if (answer == 2 || (answer == 0 && !save())) {
+            e->ignore();
+            return;
+        }
+    }
+    if (shift_)
+        shift_->close();
+    e->accept();
+}
+
+void EditorWindow::keyPressEvent(QKeyEvent* e)
+{
+    // The digit keys choose the tile, as a click in the palette does.
+    if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && e->key() >= Qt::Key_0 && e->key() <= Qt::Key_7) {
+        chooseTile(e->key() - Qt::Key_0);
+        e->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+}  // namespace kemuret::ui
