@@ -30,7 +30,10 @@ QLabel* whiteText(QWidget* parent, const char* name, const QString& text, const 
 }
 
 // The soldier may stand left of the client area (Left -40), so round rather than truncate.
-int pixels(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+int pixels(int twips)
+{
+    return static_cast<int>(std::lround(twips / 15.0));
+}
 
 }  // namespace
 
@@ -93,45 +96,47 @@ void AboutWindow::Timer1_Timer()
     const int w = outer.width() * 15;
     const int h = outer.height() * 15;
     switch (direction_) {
-    case 0:
-        if (top_ < 10) {
-            direction_ = 1;
-        } else {
-            showPicture(0);
-            top_ -= 100;
-        }
-        break;
-    case 1:
-        if (left_ > w - 400) {
-            direction_ = 2;
-        } else {
-            showPicture(3);
-            left_ += 100;
-        }
-        break;
-    case 2:
-        if (top_ > h - 900) {
-            direction_ = 3;
-        } else {
-            showPicture(1);
-            top_ += 100;
-        }
-        break;
-    case 3:
-        if (left_ < 10) {
-            direction_ = 0;
-        } else {
-            showPicture(2);
-            left_ -= 100;
-        }
-        break;
-    default:
-        break;
+        case 0:
+            if (top_ < 10) {
+                direction_ = 1;
+            } else {
+                showPicture(0);
+                top_ -= 100;
+            }
+            break;
+        case 1:
+            if (left_ > w - 400) {
+                direction_ = 2;
+            } else {
+                showPicture(3);
+                left_ += 100;
+            }
+            break;
+        case 2:
+            if (top_ > h - 900) {
+                direction_ = 3;
+            } else {
+                showPicture(1);
+                top_ += 100;
+            }
+            break;
+        case 3:
+            if (left_ < 10) {
+                direction_ = 0;
+            } else {
+                showPicture(2);
+                left_ -= 100;
+            }
+            break;
+        default: break;
     }
     place();
 }
 
-void AboutWindow::Command1_Click() { close(); }
+void AboutWindow::Command1_Click()
+{
+    close();
+}
 
 void AboutWindow::showPicture(int picture)
 {
@@ -139,6 +144,9 @@ void AboutWindow::showPicture(int picture)
     master_->setPixmap(waechter_[static_cast<std::size_t>(picture)]);
 }
 
-void AboutWindow::place() { master_->move(pixels(left_), pixels(top_)); }
+void AboutWindow::place()
+{
+    master_->move(pixels(left_), pixels(top_));
+}
 
 }  // namespace kemuret::ui

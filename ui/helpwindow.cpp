@@ -76,8 +76,8 @@ QLabel* text(QWidget* page, const char* name, const char* utf8, int l, int t, in
     // A wrapped second line can need a pixel more than its designed height; the label is
     // transparent and top-aligned, so growing it downwards only saves the descenders.
     const int need = QFontMetrics(label->font())
-                         .boundingRect(QRect(0, 0, label->width(), 10000), int(label->alignment()) | Qt::TextWordWrap,
-                                       label->text())
+                         .boundingRect(QRect(0, 0, label->width(), 10000),
+                                       int(label->alignment()) | Qt::TextWordWrap, label->text())
                          .height();
     if (need > label->height() && !label->autoFillBackground())
         label->resize(label->width(), need);
@@ -117,8 +117,7 @@ protected:
         };
         QPainter p(this);
         p.setPen(QPen(QColor(255, 255, 255), 1));
-        for (const auto& l : lines)
-            p.drawLine(tw(l[0]), tw(l[1]), tw(l[2]), tw(l[3]));
+        for (const auto& l : lines) p.drawLine(tw(l[0]), tw(l[1]), tw(l[2]), tw(l[3]));
     }
 };
 
@@ -132,14 +131,11 @@ HelpWindow::HelpWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Hilfe"));
     setWindowIcon(helpIcon());
     fillGrey(this);
-    for (int k = 0; k < 8; ++k)
-        block_[static_cast<std::size_t>(k)] = blockPixmap(k);
+    for (int k = 0; k < 8; ++k) block_[static_cast<std::size_t>(k)] = blockPixmap(k);
 
     // Created from the bottom of the stacking order up: the last one created lies on top.
-    for (int i = kTopics - 1; i >= 1; --i)
-        command1_[static_cast<std::size_t>(i)] = makeTopicButton(this, i);
-    for (int i = kTopics - 1; i >= 0; --i)
-        panel3d1_[static_cast<std::size_t>(i)] = makePage(this, i);
+    for (int i = kTopics - 1; i >= 1; --i) command1_[static_cast<std::size_t>(i)] = makeTopicButton(this, i);
+    for (int i = kTopics - 1; i >= 0; --i) panel3d1_[static_cast<std::size_t>(i)] = makePage(this, i);
     command1_[0] = makeTopicButton(this, 0);
     command2_ = new QPushButton(QStringLiteral("O.K."), this);
     command2_->setObjectName(QStringLiteral("Command2"));
@@ -160,13 +156,10 @@ HelpWindow::HelpWindow(QWidget* parent)
 
     // Tab order: the pages, the topic buttons, then "O.K.".
     QList<QWidget*> chain;
-    for (QFrame* p : panel3d1_)
-        chain << p;
-    for (QPushButton* b : command1_)
-        chain << b;
+    for (QFrame* p : panel3d1_) chain << p;
+    for (QPushButton* b : command1_) chain << b;
     chain << command2_;
-    for (qsizetype i = 0; i + 1 < chain.size(); ++i)
-        setTabOrder(chain[i], chain[i + 1]);
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
     panel3d1_[0]->setFocus();
 
     setFixedSize(tw(5895), tw(5775));
@@ -182,7 +175,10 @@ void HelpWindow::Command1_Click(int index)
     command1_[static_cast<std::size_t>(index)]->raise();
 }
 
-void HelpWindow::Command2_Click() { close(); }
+void HelpWindow::Command2_Click()
+{
+    close();
+}
 
 void HelpWindow::buildPage0(QFrame* page)
 {
@@ -222,8 +218,9 @@ void HelpWindow::buildPage2(QFrame* page)
         {1680, 3, "Das ist ein Stück Wald. Über die kann Ferko trampeln, aber nicht die Soldaten.", 4455,
          375},
         {2160, 1, "Das ist eine Mauer. ", 3735, 255},
-        {2520, 7, "Das ist ein Stein. Ferko kann ihn verschieben, aber nur wenn dahinter ein leeres Feld ist.",
-         5055, 375},
+        {2520, 7,
+         "Das ist ein Stein. Ferko kann ihn verschieben, aber nur wenn dahinter ein leeres Feld ist.", 5055,
+         375},
         {3000, 2, "Das ist eine Münze. Wenn Ferko alle Münzen hat offnet sich die Tür.", 4695, 375},
         {3480, 5, "Das ist die Tür.", 4695, 255},
         {3840, 6, "Und das ist ein Soldat. Komm ihm nicht zu nahe!", 4575, 255},
@@ -232,8 +229,7 @@ void HelpWindow::buildPage2(QFrame* page)
     for (const Row& r : rows) {
         const QByteArray pictureName = "block(" + QByteArray::number(r.block) + ")";
         const QByteArray textName = "Rule" + QByteArray::number(n++);
-        image(page, pictureName.constData(), block_[static_cast<std::size_t>(r.block)], 240, r.top, 300,
-              300);
+        image(page, pictureName.constData(), block_[static_cast<std::size_t>(r.block)], 240, r.top, 300, 300);
         text(page, textName.constData(), r.text, 720, r.top, r.width, r.height);
     }
     text(page, "Label5", "Gesteuert wird über die Pfeiltasten.", 0, 4440, kPageWidth, 255, Qt::AlignHCenter);

@@ -16,8 +16,11 @@ namespace {
 template <class Window>
 void showWindow(QPointer<QWidget>& slot, QWidget* owner)
 {
-    if (!slot)
+    if (!slot) {
         slot = new Window(owner);  // a child of the main window, so it ends with it
+        slot->show();
+        return;
+    }
     slot->show();
     slot->raise();
     slot->activateWindow();
@@ -31,8 +34,17 @@ void MainWindow::setUpSecondaryWindows()
     menuabout_->setEnabled(true);
 }
 
-void MainWindow::menuhow_Click() { showWindow<HelpWindow>(help_, this); }
-void MainWindow::menuabout_Click() { showWindow<AboutWindow>(about_, this); }
-void MainWindow::showVictory() { showWindow<VictoryWindow>(victory_, this); }
+void MainWindow::menuhow_Click()
+{
+    showWindow<HelpWindow>(help_, this);
+}
+void MainWindow::menuabout_Click()
+{
+    showWindow<AboutWindow>(about_, this);
+}
+void MainWindow::showVictory()
+{
+    showWindow<VictoryWindow>(victory_, this);
+}
 
 }  // namespace kemuret::ui

@@ -4,7 +4,10 @@
 
 namespace kemuret::ui {
 
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
 
 void PictureBox::setPixmap(const QPixmap& pixmap)
 {

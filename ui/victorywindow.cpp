@@ -51,6 +51,9 @@ VictoryWindow::VictoryWindow(QWidget* parent)
     setGeometry(tw(3810), tw(3705), width(), height());
 }
 
-void VictoryWindow::Command1_Click() { close(); }
+void VictoryWindow::Command1_Click()
+{
+    close();
+}
 
 }  // namespace kemuret::ui

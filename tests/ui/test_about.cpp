@@ -20,11 +20,18 @@ struct Pose {
     int left, top, direction, picture;
 };
 
-Pose pose(const AboutWindow& w) { return {w.masterLeft(), w.masterTop(), w.direction(), w.masterPicture()}; }
+Pose pose(const AboutWindow& w)
+{
+    return {w.masterLeft(), w.masterTop(), w.direction(), w.masterPicture()};
+}
 
 QString show(const Pose& p)
 {
-    return QStringLiteral("(%1, %2) direction %3 picture %4").arg(p.left).arg(p.top).arg(p.direction).arg(p.picture);
+    return QStringLiteral("(%1, %2) direction %3 picture %4")
+        .arg(p.left)
+        .arg(p.top)
+        .arg(p.direction)
+        .arg(p.picture);
 }
 
 // A shown window whose timer is stopped, so that only the test's calls step the soldier.
@@ -40,12 +47,14 @@ AboutWindow* stillWindow()
 int firstBeyond(int start, int limit)
 {
     int p = start;
-    while (!(p > limit))
-        p += 100;
+    while (!(p > limit)) p += 100;
     return p;
 }
 
-void drainDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void drainDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 }  // namespace
 
@@ -198,8 +207,7 @@ void TestAbout::limitsComeFromTheOuterSize()
     const int withFrame = firstBeyond(0, outer.height() * 15 - 900);
     const int clientOnly = firstBeyond(0, w->height() * 15 - 900);
     QVERIFY(withFrame > clientOnly);
-    for (int i = 0; i < withFrame / 100; ++i)
-        w->Timer1_Timer();
+    for (int i = 0; i < withFrame / 100; ++i) w->Timer1_Timer();
     QCOMPARE(show(pose(*w)), show({3960, withFrame, 2, 1}));
     delete w;
 }
@@ -225,8 +233,7 @@ void TestAbout::reopeningStartsAfresh()
     auto* first = main.findChild<AboutWindow*>();
     QVERIFY(first && first->isVisible());
     first->timer1()->stop();
-    for (int i = 0; i < 12; ++i)
-        first->Timer1_Timer();
+    for (int i = 0; i < 12; ++i) first->Timer1_Timer();
     QCOMPARE(show(pose(*first)), show({3960, 1200, 2, 1}));
 
     // Opening it again while it is open lets him walk on where he is.

@@ -26,8 +26,7 @@ namespace {
 QWidget* topAt(QWidget* window, QPoint p)
 {
     QWidget* w = window->childAt(p);
-    while (w && w->parentWidget() != window)
-        w = w->parentWidget();
+    while (w && w->parentWidget() != window) w = w->parentWidget();
     return w;
 }
 
@@ -42,9 +41,15 @@ QStringList stackingFromTop(QWidget* window)
     return names;
 }
 
-QStringList split(const char* s) { return QString::fromLatin1(s).split(QLatin1Char(' ')); }
+QStringList split(const char* s)
+{
+    return QString::fromLatin1(s).split(QLatin1Char(' '));
+}
 
-void drainDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void drainDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // Run as a child at QT_SCALE_FACTOR=2: saves every picture of the three windows as it
 // shows on the screen (NAME_2.png) and drawn at one pixel per pixel (NAME_1.png).
@@ -55,12 +60,15 @@ int saveScaledGrabs(const QString& dir)
     for (QWidget* w : windows) {
         w->show();
         for (PictureBox* box : w->findChildren<PictureBox*>()) {
-            const QString name = dir + QLatin1Char('/') + w->objectName() + QLatin1Char('_') + box->objectName();
+            const QString name =
+                dir + QLatin1Char('/') + w->objectName() + QLatin1Char('_') + box->objectName();
             QImage one(box->size(), QImage::Format_RGB32);
             one.fill(Qt::magenta);
             box->render(&one);
-            if (!one.save(name + QStringLiteral("_1.png")) ||
-                !box->grab().toImage().convertToFormat(QImage::Format_RGB32).save(name + QStringLiteral("_2.png")))
+            if (!one.save(name + QStringLiteral("_1.png")) || !box->grab()
+                                                                   .toImage()
+                                                                   .convertToFormat(QImage::Format_RGB32)
+                                                                   .save(name + QStringLiteral("_2.png")))
                 return 1;
             ++saved;
         }
@@ -110,7 +118,8 @@ void TestHelp::window()
     QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose));
     QCOMPARE(w->palette().color(QPalette::Window), QColor(192, 192, 192));
 
-    const QRect buttons[] = {{0, 0, 73, 33}, {72, 0, 81, 33}, {152, 0, 73, 33}, {224, 0, 73, 33}, {296, 0, 73, 33}};
+    const QRect buttons[] = {
+        {0, 0, 73, 33}, {72, 0, 81, 33}, {152, 0, 73, 33}, {224, 0, 73, 33}, {296, 0, 73, 33}};
     const char* captions[] = {"Hilfe", "Geschichte", "Regeln", "Editor", "Über..."};
     for (int i = 0; i < HelpWindow::kTopics; ++i) {
         QCOMPARE(w->topicButton(i)->geometry(), buttons[i]);
@@ -134,23 +143,29 @@ void TestHelp::stacking_data()
 {
     QTest::addColumn<QList<int>>("clicks");
     QTest::addColumn<QStringList>("fromTop");
-    const char* atStart = "Command2 Command1(0) Panel3D1(0) Panel3D1(1) Panel3D1(2) Panel3D1(3) Panel3D1(4) "
-                          "Command1(1) Command1(2) Command1(3) Command1(4)";
+    const char* atStart =
+        "Command2 Command1(0) Panel3D1(0) Panel3D1(1) Panel3D1(2) Panel3D1(3) Panel3D1(4) "
+        "Command1(1) Command1(2) Command1(3) Command1(4)";
     QTest::newRow("created") << QList<int>{} << split(atStart);
     QTest::newRow("Regeln") << QList<int>{2}
-                            << split("Command1(2) Panel3D1(2) Command2 Command1(0) Panel3D1(0) Panel3D1(1) "
-                                     "Panel3D1(3) Panel3D1(4) Command1(1) Command1(3) Command1(4)");
+                            << split(
+                                   "Command1(2) Panel3D1(2) Command2 Command1(0) Panel3D1(0) Panel3D1(1) "
+                                   "Panel3D1(3) Panel3D1(4) Command1(1) Command1(3) Command1(4)");
     QTest::newRow("Regeln twice") << QList<int>{2, 2}
-                                  << split("Command1(2) Panel3D1(2) Command2 Command1(0) Panel3D1(0) "
-                                           "Panel3D1(1) Panel3D1(3) Panel3D1(4) Command1(1) Command1(3) "
-                                           "Command1(4)");
-    QTest::newRow("front page again") << QList<int>{0} << split(
-        "Command1(0) Panel3D1(0) Command2 Panel3D1(1) Panel3D1(2) Panel3D1(3) Panel3D1(4) Command1(1) "
-        "Command1(2) Command1(3) Command1(4)");
+                                  << split(
+                                         "Command1(2) Panel3D1(2) Command2 Command1(0) Panel3D1(0) "
+                                         "Panel3D1(1) Panel3D1(3) Panel3D1(4) Command1(1) Command1(3) "
+                                         "Command1(4)");
+    QTest::newRow("front page again")
+        << QList<int>{0}
+        << split(
+               "Command1(0) Panel3D1(0) Command2 Panel3D1(1) Panel3D1(2) Panel3D1(3) Panel3D1(4) Command1(1) "
+               "Command1(2) Command1(3) Command1(4)");
     QTest::newRow("Editor then Geschichte")
         << QList<int>{3, 1}
-        << split("Command1(1) Panel3D1(1) Command1(3) Panel3D1(3) Command2 Command1(0) Panel3D1(0) "
-                 "Panel3D1(2) Panel3D1(4) Command1(2) Command1(4)");
+        << split(
+               "Command1(1) Panel3D1(1) Command1(3) Panel3D1(3) Command2 Command1(0) Panel3D1(0) "
+               "Panel3D1(2) Panel3D1(4) Command1(2) Command1(4)");
 }
 
 void TestHelp::stacking()
@@ -158,8 +173,7 @@ void TestHelp::stacking()
     QFETCH(QList<int>, clicks);
     QFETCH(QStringList, fromTop);
     auto* w = new HelpWindow;
-    for (int i : clicks)
-        w->topicButton(i)->click();
+    for (int i : clicks) w->topicButton(i)->click();
     QCOMPARE(stackingFromTop(w), fromTop);
     delete w;
 }
@@ -182,8 +196,7 @@ void TestHelp::frontPageAtPointsAndButtonEdges()
     QFETCH(int, front);
     auto* w = new HelpWindow;
     w->show();
-    for (int i : clicks)
-        w->topicButton(i)->click();
+    for (int i : clicks) w->topicButton(i)->click();
 
     // The page area: the front page covers all others.
     for (QPoint p : {QPoint(5, 40), QPoint(196, 180), QPoint(390, 334)})
@@ -264,26 +277,31 @@ void TestHelp::texts_data()
         QTest::newRow(name) << QString::fromLatin1(name) << QByteArray(text) << r << px << style << align;
     };
     row("Label1(0)", "Wie wird diese Hilfe benutzt?", twRect(0, 720, 5895, 360), 18, 0, centre);
-    row("Label2(0)", "Sie sehen am oberen Rand dieses Fensters eine solche Leiste:", twRect(120, 1440, 5535, 255),
-        11, 0, left);
+    row("Label2(0)",
+        "Sie sehen am oberen Rand dieses Fensters eine solche Leiste:", twRect(120, 1440, 5535, 255), 11, 0,
+        left);
     row("Label3(0)",
-        "Sie zeigt alle Themen. Um zu einem Thema zu gelangen, klicken sie einfach auf die entsprechende Leiste.",
+        "Sie zeigt alle Themen. Um zu einem Thema zu gelangen, klicken sie einfach auf die entsprechende "
+        "Leiste.",
         twRect(240, 3240, 5175, 615), 11, 0, left);
     row("Label1(1)", "So kam es dazu:", twRect(0, 720, 5895, 360), 18, 0, centre);
     row("Label4",
         "Die Freundin von Ferko wurde vom Pharaonen \"Kemuret\" in die Vergangenheit entf\xc3\xbchrt. Ferko "
-        "wurde per Zeitmaschine auch in die Zeit der Pyramiden katapultiert. Jetzt ist es seine Aufgabe, seine "
+        "wurde per Zeitmaschine auch in die Zeit der Pyramiden katapultiert. Jetzt ist es seine Aufgabe, "
+        "seine "
         "Freundin zu suchen. Dazu mu\xc3\x9f"
         " er einige G\xc3\xa4rten des Pharaonen \"Kemuret\" durchqueren. ",
         twRect(480, 1440, 4935, 2295), 11, 0, left);
     row("Label1(2)", "Die Regeln", twRect(0, 480, 5895, 360), 18, 2, centre);
     row("Rule0", "Das ist unser kleiner Held Ferko.", twRect(720, 960, 2895, 255), 11, 0, left);
-    row("Rule1", "Das ist ein leeres Feld. \xc3\x9c"
-                 "ber die kann Ferko laufen.",
+    row("Rule1",
+        "Das ist ein leeres Feld. \xc3\x9c"
+        "ber die kann Ferko laufen.",
         twRect(720, 1320, 4455, 255), 11, 0, left);
-    row("Rule2", "Das ist ein St\xc3\xbc"
-                 "ck Wald. \xc3\x9c"
-                 "ber die kann Ferko trampeln, aber nicht die Soldaten.",
+    row("Rule2",
+        "Das ist ein St\xc3\xbc"
+        "ck Wald. \xc3\x9c"
+        "ber die kann Ferko trampeln, aber nicht die Soldaten.",
         twRect(720, 1680, 4455, 375), 11, 0, left);
     row("Rule3", "Das ist eine Mauer. ", twRect(720, 2160, 3735, 255), 11, 0, left);
     row("Rule4", "Das ist ein Stein. Ferko kann ihn verschieben, aber nur wenn dahinter ein leeres Feld ist.",
@@ -291,27 +309,32 @@ void TestHelp::texts_data()
     row("Rule5", "Das ist eine M\xc3\xbcnze. Wenn Ferko alle M\xc3\xbcnzen hat offnet sich die T\xc3\xbcr.",
         twRect(720, 3000, 4695, 375), 11, 0, left);
     row("Rule6", "Das ist die T\xc3\xbcr.", twRect(720, 3480, 4695, 255), 11, 0, left);
-    row("Rule7", "Und das ist ein Soldat. Komm ihm nicht zu nahe!", twRect(720, 3840, 4575, 255), 11, 0, left);
-    row("Label5", "Gesteuert wird \xc3\xbc"
-                  "ber die Pfeiltasten.",
+    row("Rule7", "Und das ist ein Soldat. Komm ihm nicht zu nahe!", twRect(720, 3840, 4575, 255), 11, 0,
+        left);
+    row("Label5",
+        "Gesteuert wird \xc3\xbc"
+        "ber die Pfeiltasten.",
         twRect(0, 4440, 5895, 255), 11, 0, centre);
     row("Label1(3)", "Der Editor", twRect(0, 240, 5895, 360), 18, 1, centre);
-    row("Label14", "Klick auf das Feld, mit dem du malen m\xc3\xb6"
-                   "chtest.",
+    row("Label14",
+        "Klick auf das Feld, mit dem du malen m\xc3\xb6"
+        "chtest.",
         twRect(3960, 1200, 1815, 975), 11, 0, left);
-    row("Label16", "Hier kannst du per Mausklick deine Welten erschaffen.", twRect(0, 1560, 1215, 1215), 11, 0,
-        right);
+    row("Label16", "Hier kannst du per Mausklick deine Welten erschaffen.", twRect(0, 1560, 1215, 1215), 11,
+        0, right);
     row("Label15", "O.K.:Welt speichern und beenden", twRect(4080, 2520, 1815, 615), 11, 0, left);
-    row("Label20", "Eine Seite vor und zur\xc3\xbc"
-                   "ck.    Ganzes Fenster verschieben.",
+    row("Label20",
+        "Eine Seite vor und zur\xc3\xbc"
+        "ck.    Ganzes Fenster verschieben.",
         twRect(600, 3120, 4455, 255), 11, 0, left);
     row("Label17",
         "\xc3\x9c"
         "ber den Men\xc3\xbcpunkt \"Editor\" im Men\xc3\xbc \"Spiel\" kannst du neue Welten erschaffen oder "
         "solche laden.",
         twRect(120, 3840, 5655, 375), 11, 0, centre);
-    row("Label1(4)", "\xc3\x9c"
-                     "ber das Programm",
+    row("Label1(4)",
+        "\xc3\x9c"
+        "ber das Programm",
         twRect(0, 720, 5895, 360), 18, 2, centre);
 }
 
@@ -392,8 +415,7 @@ void TestHelp::pictures()
     QCOMPARE(top.size(), QSize(327, 72));
     QCOMPARE(top.pixelColor(10, 12), QColor(0, 0, 128));
     int white = 0;
-    for (int x = 100; x < 230; ++x)
-        white += top.pixelColor(x, 13) == QColor(255, 255, 255) ? 1 : 0;
+    for (int x = 100; x < 230; ++x) white += top.pixelColor(x, 13) == QColor(255, 255, 255) ? 1 : 0;
     QVERIFY2(white > 0, "the caption \"Hilfe\" is drawn in the title bar");
     // "Hilfe" is joined to its page: no page border under it, but under "Geschichte".
     const int pageTop = 4 + 18 + 24;
@@ -434,14 +456,16 @@ void TestHelp::picturesStayCrispOnAScaledScreen()
         QVERIFY2(ones.contains(QString::fromLatin1(name)), name);
     for (const QString& file : ones) {
         const QImage one(dir.filePath(file));
-        const QImage two(dir.filePath(QString(file).replace(QStringLiteral("_1.png"), QStringLiteral("_2.png"))));
+        const QImage two(
+            dir.filePath(QString(file).replace(QStringLiteral("_1.png"), QStringLiteral("_2.png"))));
         QCOMPARE(two.size(), one.size() * 2);
         // Every picture pixel is a 2 x 2 square of its own colour, never a blend of neighbours.
         for (int y = 0; y < one.height(); ++y) {
             for (int x = 0; x < one.width(); ++x) {
                 for (int d = 0; d < 4; ++d) {
                     if (two.pixel(2 * x + d % 2, 2 * y + d / 2) != one.pixel(x, y))
-                        QFAIL(qPrintable(QStringLiteral("%1: pixel (%2, %3) is smoothed").arg(file).arg(x).arg(y)));
+                        QFAIL(qPrintable(
+                            QStringLiteral("%1: pixel (%2, %3) is smoothed").arg(file).arg(x).arg(y)));
                 }
             }
         }

@@ -16,7 +16,10 @@ using namespace kemuret::ui;
 
 namespace {
 
-void drainDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void drainDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // A one-world file: the hero, a coin and the door side by side, a guard with room to walk.
 QString writeOneWorld(const QTemporaryDir& dir)
@@ -76,7 +79,8 @@ void TestVictory::window()
     const QFontMetrics fm(text->font());
     QVERIFY(fm.horizontalAdvance(text->text()) <= text->width() && fm.height() <= text->height());
 
-    for (QWidget* c : {static_cast<QWidget*>(face), static_cast<QWidget*>(text), static_cast<QWidget*>(w->okButton())}) {
+    for (QWidget* c :
+         {static_cast<QWidget*>(face), static_cast<QWidget*>(text), static_cast<QWidget*>(w->okButton())}) {
         QCOMPARE(c->font().pixelSize(), 11);
         QVERIFY(c->font().bold());
     }
