@@ -2,7 +2,8 @@
 # Install check: builds the .deb, installs it with apt-get, validates the menu entry and the
 # AppStream metainfo, starts the installed game the way the menu does (its Exec in its Path)
 # under Xvfb, chooses "Neu" with F1 and finds world 1 of the shipped game.dat on the screen, at
-# 1x and at QT_SCALE_FACTOR=2 (there every picture pixel must be a crisp 2 x 2 square).
+# 1x, at QT_SCALE_FACTOR=2 and on a 144 dpi screen (at both every picture pixel must be a crisp
+# 2 x 2 square).
 # The package is removed again at the end (which checks the uninstall too).
 set -eu
 cd "$(dirname "$0")/.."
@@ -75,7 +76,8 @@ cleanup() {
     return 0
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+# -noreset keeps the root window's resources (Xft.dpi) between the runs.
+Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp -noreset 3>"$out/display" 2>"$out/xvfb.log" &
 xvfb=$!
 i=0
 while [ ! -s "$out/display" ]; do
@@ -89,44 +91,58 @@ export DISPLAY
 # shellcheck disable=SC2086  # $extra is one option or none
 check() { "$tools/kemuret-shotcheck" --scale "$scale" $extra "$@"; }
 
-# Shows world 1 after F1, at the given scale factor; leaves the window size in $size.
-# $2: extra options for kemuret-shotcheck.
+# run NAME SCALE [SHOTCHECK-OPTION]: starts the game with the assignments in $game_env, expects its
+# pictures at SCALE, shows world 1 with F1; leaves the window size in $size.
 run() {
-    scale=$1
-    extra=${2:-}
-    (cd "$path" && exec env -u QT_QPA_PLATFORM QT_SCALE_FACTOR="$scale" sh -c "exec $exec_line") \
-        >"$out/game-$scale.log" 2>&1 &
+    name=$1
+    scale=$2
+    extra=${3:-}
+    # shellcheck disable=SC2086  # $game_env is a list of assignments
+    (cd "$path" && exec env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR $game_env sh -c "exec $exec_line") \
+        >"$out/game-$name.log" 2>&1 &
     game=$!
     win=$(timeout 20 xdotool search --sync --onlyvisible --name "Der Tempel des Kemuret" | head -n 1) \
-        || fail "no game window at scale $scale: $(cat "$out/game-$scale.log")"
+        || fail "no game window ($name): $(cat "$out/game-$name.log")"
     sleep 0.5
-    import -window root "$out/before-$scale.png"
-    if check "$out/before-$scale.png" "$path/game.dat" >/dev/null 2>&1; then
-        fail "world 1 is shown before F1"
+    import -window root "$out/before-$name.png"
+    if check "$out/before-$name.png" "$path/game.dat" >/dev/null 2>&1; then
+        fail "world 1 is shown before F1 ($name)"
     fi
     xdotool windowfocus --sync "$win"
     xdotool key F1
     i=0
-    until { sleep 0.3; import -window root "$out/after-$scale.png"
-            check "$out/after-$scale.png" "$path/game.dat"; }; do
+    until { sleep 0.3; import -window root "$out/after-$name.png"
+            check "$out/after-$name.png" "$path/game.dat"; }; do
         i=$((i + 1))
-        [ $i -lt 10 ] || fail "world 1 is not shown after F1 at scale $scale (see $out)"
+        [ $i -lt 10 ] || fail "world 1 is not shown after F1 at scale $scale ($name, see $out)"
     done
     size=$(xdotool getwindowgeometry "$win" | sed -n 's/^ *Geometry: //p')
     kill "$game"
     wait "$game" 2>/dev/null || true
     game=""
 }
-run 1
+twice() {
+    w1=${1%x*} h1=${1#*x} w2=${2%x*} h2=${2#*x}
+    if [ "$w2" -ne $((2 * w1)) ] || [ "$h2" -ne $((2 * h1)) ]; then
+        fail "the window is $2 at scale 2 ($3), but $1 at scale 1"
+    fi
+}
+
+game_env=""
+run plain 1
 size1=$size
 # The digit cells are QLabels, which smooth their pictures at 2x: only the field is exact there.
-run 2 --field-only
-size2=$size
-w1=${size1%x*} h1=${size1#*x} w2=${size2%x*} h2=${size2#*x}
-if [ "$w2" -ne $((2 * w1)) ] || [ "$h2" -ne $((2 * h1)) ]; then
-    fail "the window is $size2 at scale 2, but $size1 at scale 1"
-fi
-echo "ci-check: window $size1 at scale 1, $size2 at scale 2"
+game_env=QT_SCALE_FACTOR=2
+run scale-factor-2 2 --field-only
+twice "$size1" "$size" "QT_SCALE_FACTOR=2"
+# A screen of 1.5 x density: the game rounds the factor, so every picture pixel is 2 x 2. The
+# menu bar's font follows the dpi, so only the width is compared.
+game_env=""
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t144\n')"
+run xft-dpi-144 2 --field-only
+xprop -root -remove RESOURCE_MANAGER
+[ "${size%x*}" -eq $((2 * ${size1%x*})) ] || fail "the window is $size at 144 dpi, but $size1 at 96 dpi"
+echo "ci-check: window $size1 at 96 dpi, twice as large at QT_SCALE_FACTOR=2 and at 144 dpi"
 
 # --- uninstall
 $SUDO apt-get remove -y -q kemuret >/dev/null
