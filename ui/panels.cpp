@@ -13,19 +13,18 @@ namespace kemuret::ui {
 
 void drawSunkenBorder(QPainter& p, const QRect& r)
 {
-    const int l = r.left(), t = r.top(), rr = r.right(), b = r.bottom();
-    p.setPen(QColor(128, 128, 128));
-    p.drawLine(l, t, rr - 1, t);
-    p.drawLine(l, t, l, b - 1);
-    p.setPen(QColor(255, 255, 255));
-    p.drawLine(l, b, rr, b);
-    p.drawLine(rr, t, rr, b);
-    p.setPen(QColor(64, 64, 64));
-    p.drawLine(l + 1, t + 1, rr - 2, t + 1);
-    p.drawLine(l + 1, t + 1, l + 1, b - 2);
-    p.setPen(QColor(192, 192, 192));
-    p.drawLine(l + 1, b - 1, rr - 1, b - 1);
-    p.drawLine(rr - 1, t + 1, rr - 1, b - 1);
+    // Filled one-pixel rectangles instead of lines: on a scaled screen a line pen would
+    // straddle two device pixels.
+    const int l = r.left(), t = r.top(), w = r.width(), h = r.height();
+    const QColor dark(128, 128, 128), light(255, 255, 255), darker(64, 64, 64), face(192, 192, 192);
+    p.fillRect(l, t, w - 1, 1, dark);
+    p.fillRect(l, t, 1, h - 1, dark);
+    p.fillRect(l, t + h - 1, w, 1, light);
+    p.fillRect(l + w - 1, t, 1, h, light);
+    p.fillRect(l + 1, t + 1, w - 3, 1, darker);
+    p.fillRect(l + 1, t + 1, 1, h - 3, darker);
+    p.fillRect(l + 1, t + h - 2, w - 2, 1, face);
+    p.fillRect(l + w - 2, t + 1, 1, h - 2, face);
 }
 
 // ---------------------------------------------------------------- field
@@ -102,6 +101,21 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* e)
         emit clicked();
 }
 
+void ClickPicture::mousePressEvent(QMouseEvent* e)
+{
+    pressed_ = e->button() == Qt::LeftButton;
+    e->accept();
+}
+
+void ClickPicture::mouseReleaseEvent(QMouseEvent* e)
+{
+    const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    pressed_ = false;
+    e->accept();
+    if (click)
+        emit clicked();
+}
+
 ShapeWidget::ShapeWidget(const QColor& colour, QWidget* parent) : QWidget(parent), colour_(colour)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -110,8 +124,11 @@ ShapeWidget::ShapeWidget(const QColor& colour, QWidget* parent) : QWidget(parent
 void ShapeWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setPen(colour_);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    const int w = width(), h = height();
+    p.fillRect(0, 0, w, 1, colour_);
+    p.fillRect(0, h - 1, w, 1, colour_);
+    p.fillRect(0, 0, 1, h, colour_);
+    p.fillRect(w - 1, 0, 1, h, colour_);
 }
 
 // ---------------------------------------------------------------- status panel
@@ -140,7 +157,7 @@ StatusPanel::StatusPanel(QWidget* parent) : QWidget(parent)
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
     };
     auto digitCell = [&](const QString& name, int l, int t) {
-        auto* d = new QLabel(this);
+        auto* d = new PictureBox(this);
         d->setObjectName(name);
         d->setGeometry(twRect(l, t, 90, 165));
         d->setPixmap(numberPixmap(0));
@@ -161,7 +178,7 @@ StatusPanel::StatusPanel(QWidget* parent) : QWidget(parent)
     for (int i = 0; i < 2; ++i)
         wnum_[i] = digitCell(QStringLiteral("wnum%1").arg(i), 660 - 120 * i, 2160);
 
-    image1_ = new ClickLabel(this);
+    image1_ = new ClickPicture(this);
     image1_->setObjectName(QStringLiteral("Image1"));
     image1_->setGeometry(twRect(420, 3600, 450, 390));
     image1_->setPixmap(computerPixmap());
@@ -169,7 +186,7 @@ StatusPanel::StatusPanel(QWidget* parent) : QWidget(parent)
 
 void StatusPanel::setDigit(StatusField field, int cell, int number)
 {
-    QLabel* label = nullptr;
+    PictureBox* label = nullptr;
     switch (field) {
     case StatusField::Punkte: label = pnum_[cell]; pval_[cell] = number; break;
     case StatusField::Leben: label = lnum_[cell]; lval_[cell] = number; break;

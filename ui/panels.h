@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "game/game.h"
+#include "ui/picturebox.h"
 
 namespace kemuret::ui {
 
@@ -51,6 +52,22 @@ private:
     bool pressed_ = false;
 };
 
+// A picture, never smoothed, that reports a click.
+class ClickPicture : public PictureBox {
+    Q_OBJECT
+public:
+    using PictureBox::PictureBox;
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    bool pressed_ = false;
+};
+
 // A one-pixel rectangle outline.
 class ShapeWidget : public QWidget {
     Q_OBJECT
@@ -73,17 +90,17 @@ public:
     void setDigit(StatusField field, int cell, int number);
     // The Number index a digit cell shows (for the tests and the screenshot checks).
     int digit(StatusField field, int cell) const;
-    ClickLabel* quitPicture() const { return image1_; }
+    ClickPicture* quitPicture() const { return image1_; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    std::array<QLabel*, 5> pnum_{};
-    std::array<QLabel*, 2> lnum_{}, wnum_{};
+    std::array<PictureBox*, 5> pnum_{};
+    std::array<PictureBox*, 2> lnum_{}, wnum_{};
     std::array<int, 5> pval_{};
     std::array<int, 2> lval_{}, wval_{};
-    ClickLabel* image1_ = nullptr;
+    ClickPicture* image1_ = nullptr;
 };
 
 }  // namespace kemuret::ui

@@ -119,19 +119,13 @@ void TestHiDpi::pixelArtIsEnlargedPixelForPixel_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("part");      // null: the whole widget
     QTest::addColumn<int>("minColours");  // so that an empty picture cannot pass
-    QTest::addColumn<QString>("knownFault");
     const QRect cells = FieldWidget::cellRect(0).united(FieldWidget::cellRect(kemuret::kCells - 1));
-    QTest::newRow("field cells") << "Panel3D2" << cells << 8 << QString();
-    // The border lines are drawn with a one-pixel pen centred on the pixel edge, so at 2x
-    // they cover half a pixel on either side instead of the whole pixel.
-    QTest::newRow("field border") << "Panel3D2" << QRect() << 8
-                                  << "the sunken border lies half a pixel off at 2x";
-    // QLabel smooth-scales a pixmap whose device pixel ratio is not the widget's.
-    const QString label = QStringLiteral("QLabel smooths its pixmap at 2x");
-    QTest::newRow("points digit") << "pnum0" << QRect() << 2 << label;
-    QTest::newRow("lives digit") << "lnum0" << QRect() << 2 << label;
-    QTest::newRow("level digit") << "wnum0" << QRect() << 2 << label;
-    QTest::newRow("quit picture") << "Image1" << QRect() << 3 << label;
+    QTest::newRow("field cells") << "Panel3D2" << cells << 8;
+    QTest::newRow("field with its border") << "Panel3D2" << QRect() << 8;
+    QTest::newRow("points digit") << "pnum0" << QRect() << 2;
+    QTest::newRow("lives digit") << "lnum0" << QRect() << 2;
+    QTest::newRow("level digit") << "wnum0" << QRect() << 2;
+    QTest::newRow("quit picture") << "Image1" << QRect() << 3;
 }
 
 void TestHiDpi::pixelArtIsEnlargedPixelForPixel()
@@ -139,7 +133,6 @@ void TestHiDpi::pixelArtIsEnlargedPixelForPixel()
     QFETCH(QString, name);
     QFETCH(QRect, part);
     QFETCH(int, minColours);
-    QFETCH(QString, knownFault);
     const QWidget* w = window_->findChild<QWidget*>(name);
     QVERIFY2(w, qPrintable(name));
     const QRect r = rectIn(window_.get(), w, part);
@@ -161,8 +154,6 @@ void TestHiDpi::pixelArtIsEnlargedPixelForPixel()
                                 .arg(y)
                                 .arg(big.pixel(x, y) & 0xffffff, 6, 16, QLatin1Char('0'))
                                 .arg(small.pixel(x / 2, y / 2) & 0xffffff, 6, 16, QLatin1Char('0'));
-    if (!knownFault.isEmpty())
-        QEXPECT_FAIL("", qPrintable(knownFault), Abort);
     QVERIFY2(firstDiff.isEmpty(), qPrintable(firstDiff));
 }
 
