@@ -268,10 +268,11 @@ EditorWindow* EditorWindow::open(const QString& path, QWidget* messageParent, Te
         }
         if (!contents.emptiedWorlds.empty()) {
             tellBox(messageParent,
-                    QString::fromUtf8("In diesen Welten standen Zeichen, die keine Kacheln sind (etwa \"8\" oder "
+                    QString::fromUtf8("Die Datei enthält Zeichen, die keine Kacheln sind (etwa \"8\" oder "
                                       "\"9\"). Der Editor zeigt diese Zellen als leere Felder, und so werden sie "
-                                      "beim Speichern geschrieben.\n\nWelt %1")
-                        .arg(worldList(contents.emptiedWorlds)));
+                                      "beim Speichern geschrieben.\n\n%1 %2")
+                        .arg(contents.emptiedWorlds.size() == 1 ? QStringLiteral("Welt") : QStringLiteral("Welten"),
+                             worldList(contents.emptiedWorlds)));
         }
         worlds = std::move(contents.worlds);
     }
@@ -601,7 +602,8 @@ void EditorWindow::closeEvent(QCloseEvent* e)
     if (!ending_ && !saved_ && doc_.modified()) {
         const int answer = askBox(
             this,
-            QString::fromUtf8("Die Änderungen an %1 sind nicht gespeichert.\n\nSollen sie verworfen werden?")
+            QString::fromUtf8("Die Änderungen an %1 sind noch nicht gespeichert.\n\n"
+                              "Sollen sie gespeichert oder verworfen werden?")
                 .arg(QFileInfo(path_).fileName()),
             QMessageBox::Question,
             {QStringLiteral("Speichern"), QStringLiteral("Verwerfen"), QStringLiteral("Abbrechen")}, 2, 2);

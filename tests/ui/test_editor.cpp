@@ -517,7 +517,7 @@ void TestEditor::openingReportsRepairsAndLoneLineFeeds()
         editor = EditorWindow::open(bad, nullptr, {});
         QVERIFY(editor);
         QCOMPARE(boxes.texts.size(), 1);
-        QVERIFY2(boxes.texts.first().endsWith(QStringLiteral("Welt 2, 3")), qPrintable(boxes.texts.first()));
+        QVERIFY2(boxes.texts.first().endsWith(QStringLiteral("Welten 2, 3")), qPrintable(boxes.texts.first()));
         QCOMPARE(editor->document().world(1), world({"4"}));
         delete editor.data();
     }
