@@ -88,15 +88,13 @@ done
 DISPLAY=:$(cat "$out/display")
 export DISPLAY
 
-# shellcheck disable=SC2086  # $extra is one option or none
-check() { "$tools/kemuret-shotcheck" --scale "$scale" $extra "$@"; }
+check() { "$tools/kemuret-shotcheck" --scale "$scale" "$@"; }
 
-# run NAME SCALE [SHOTCHECK-OPTION]: starts the game with the assignments in $game_env, expects its
-# pictures at SCALE, shows world 1 with F1; leaves the window size in $size.
+# run NAME SCALE: starts the game with the assignments in $game_env, expects its pictures at
+# SCALE, shows world 1 with F1; leaves the window size in $size.
 run() {
     name=$1
     scale=$2
-    extra=${3:-}
     # shellcheck disable=SC2086  # $game_env is a list of assignments
     (cd "$path" && exec env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR $game_env sh -c "exec $exec_line") \
         >"$out/game-$name.log" 2>&1 &
@@ -131,15 +129,14 @@ twice() {
 game_env=""
 run plain 1
 size1=$size
-# The digit cells are QLabels, which smooth their pictures at 2x: only the field is exact there.
 game_env=QT_SCALE_FACTOR=2
-run scale-factor-2 2 --field-only
+run scale-factor-2 2
 twice "$size1" "$size" "QT_SCALE_FACTOR=2"
 # A screen of 1.5 x density: the game rounds the factor, so every picture pixel is 2 x 2. The
 # menu bar's font follows the dpi, so only the width is compared.
 game_env=""
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t144\n')"
-run xft-dpi-144 2 --field-only
+run xft-dpi-144 2
 xprop -root -remove RESOURCE_MANAGER
 [ "${size%x*}" -eq $((2 * ${size1%x*})) ] || fail "the window is $size at 144 dpi, but $size1 at 96 dpi"
 echo "ci-check: window $size1 at 96 dpi, twice as large at QT_SCALE_FACTOR=2 and at 144 dpi"

@@ -1,8 +1,8 @@
-// kemuret-shotcheck [--scale N] [--field-only] SHOT.png WORLDFILE [WORLD]: finds the playing field of world
+// kemuret-shotcheck [--scale N] SHOT.png WORLDFILE [WORLD]: finds the playing field of world
 // WORLD (1 by default) of WORLDFILE in a screenshot, every picture pixel drawn as an N x N
 // square. Guards walk on their own, so a cell that starts empty or with a guard may show
 // the empty picture or any guard picture; every other cell must show its tile exactly. The
-// level display to the right of the field must show the world number (unless --field-only).
+// level display to the right of the field must show the world number.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -77,20 +77,12 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     QStringList args = QGuiApplication::arguments().mid(1);
     int scale = 1;
-    bool fieldOnly = false;
-    for (;;) {
-        if (args.size() >= 2 && args[0] == QLatin1String("--scale")) {
-            scale = args[1].toInt();
-            args = args.mid(2);
-        } else if (!args.isEmpty() && args[0] == QLatin1String("--field-only")) {
-            fieldOnly = true;
-            args = args.mid(1);
-        } else {
-            break;
-        }
+    if (args.size() >= 2 && args[0] == QLatin1String("--scale")) {
+        scale = args[1].toInt();
+        args = args.mid(2);
     }
     if (scale < 1 || args.size() < 2 || args.size() > 3) {
-        std::fprintf(stderr, "usage: kemuret-shotcheck [--scale N] [--field-only] SHOT.png WORLDFILE [WORLD]\n");
+        std::fprintf(stderr, "usage: kemuret-shotcheck [--scale N] SHOT.png WORLDFILE [WORLD]\n");
         return 2;
     }
     const int world = args.size() == 3 ? args[2].toInt() : 1;
@@ -102,25 +94,25 @@ int main(int argc, char* argv[])
     }
     std::vector<kemuret::WorldLine> lines;
     std::string error;
-    if (!kemuret::readWorldFile(args[1].toStdString(), kemuret::WorldFileReader::LineEnds::Cr, lines, error)
-        || world < 1 || static_cast<std::size_t>(world) > lines.size()) {
+    if (!kemuret::readWorldFile(args[1].toStdString(), kemuret::WorldFileReader::LineEnds::Cr, lines,
+                                error) ||
+        world < 1 || static_cast<std::size_t>(world) > lines.size()) {
         std::fprintf(stderr, "kemuret-shotcheck: no world %d in %s %s\n", world, qPrintable(args[1]),
                      error.c_str());
         return 2;
     }
 
     std::array<QImage, 8> block;
-    for (int k = 0; k < 8; ++k)
-        block[k] = onBlack(kemuret::ui::blockPixmap(k));
+    for (int k = 0; k < 8; ++k) block[k] = onBlack(kemuret::ui::blockPixmap(k));
     std::vector<QImage> walkers{block[kemuret::Empty], block[kemuret::Guard]};
-    for (int h = 0; h < 4; ++h)
-        walkers.push_back(onBlack(kemuret::ui::waechterPixmap(h)));
+    for (int h = 0; h < 4; ++h) walkers.push_back(onBlack(kemuret::ui::waechterPixmap(h)));
 
     const std::string& text = lines[static_cast<std::size_t>(world - 1)].text;
     std::vector<Cell> cells(kemuret::kCells);
     int anchor = -1;  // a cell that cannot change, to try first
     for (int i = 0; i < kemuret::kCells; ++i) {
-        const int code = i < static_cast<int>(text.size()) ? kemuret::charCode(text[static_cast<std::size_t>(i)]) : 0;
+        const int code =
+            i < static_cast<int>(text.size()) ? kemuret::charCode(text[static_cast<std::size_t>(i)]) : 0;
         if (code == kemuret::Empty || code == kemuret::Guard) {
             cells[i].allowed = walkers;
         } else {
@@ -149,9 +141,9 @@ int main(int argc, char* argv[])
             }
             if (!ok)
                 continue;
-            if (!fieldOnly && !levelShown(shot, ox + fw, scale, world)) {
-                std::fprintf(stderr, "kemuret-shotcheck: the field of world %d is shown, but not its number\n",
-                             world);
+            if (!levelShown(shot, ox + fw, scale, world)) {
+                std::fprintf(
+                    stderr, "kemuret-shotcheck: the field of world %d is shown, but not its number\n", world);
                 return 1;
             }
             std::printf("world %d found at (%d, %d), scale %d\n", world, ox, oy, scale);

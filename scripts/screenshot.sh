@@ -39,7 +39,7 @@ xdotool key F1
 # Wait until world 1 is really drawn; then the window alone, without time stamps in the PNG.
 i=0
 until { sleep 0.3; import -window root "$tmp/screen.png"
-        "$bin/kemuret-shotcheck" --scale "$scale" --field-only "$tmp/screen.png" worlds/game.dat >/dev/null 2>&1; }; do
+        "$bin/kemuret-shotcheck" --scale "$scale" "$tmp/screen.png" worlds/game.dat >/dev/null 2>&1; }; do
     i=$((i + 1))
     [ $i -lt 10 ] || { echo "screenshot: world 1 did not appear" >&2; exit 1; }
 done

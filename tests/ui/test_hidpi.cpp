@@ -26,8 +26,7 @@ QByteArray testWorld()
         line[280 + x] = '1';
     }
     const char* row = "1234567701233217654";
-    for (int x = 0; row[x]; ++x)
-        line[40 + x] = row[x];
+    for (int x = 0; row[x]; ++x) line[40 + x] = row[x];
     line[150] = '3';
     line[299 - 40] = '7';
     return line + "\r\n";
@@ -141,8 +140,7 @@ void TestHiDpi::pixelArtIsEnlargedPixelForPixel()
 
     QSet<QRgb> colours;
     for (int y = 0; y < small.height(); ++y)
-        for (int x = 0; x < small.width(); ++x)
-            colours.insert(small.pixel(x, y));
+        for (int x = 0; x < small.width(); ++x) colours.insert(small.pixel(x, y));
     QVERIFY2(colours.size() >= minColours, qPrintable(QStringLiteral("%1 colours").arg(colours.size())));
 
     QString firstDiff;
