@@ -12,6 +12,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("kemuret"));
     QApplication::setApplicationDisplayName(QStringLiteral("Der Tempel des Kemuret"));
     QApplication::setWindowIcon(kemuret::ui::gameIcon());
+    // Lets Wayland docks match the window to the menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kemuret.Kemuret"));
     kemuret::ui::MainWindow window;
     window.show();
     return QApplication::exec();
