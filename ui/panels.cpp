@@ -86,33 +86,29 @@ void FieldWidget::paintEvent(QPaintEvent* e)
 
 // ---------------------------------------------------------------- small controls
 
-void ClickLabel::mousePressEvent(QMouseEvent* e)
+void ClickTracker::press(QMouseEvent* e)
 {
     pressed_ = e->button() == Qt::LeftButton;
     e->accept();
+}
+
+bool ClickTracker::release(const QWidget* w, QMouseEvent* e)
+{
+    const bool click = pressed_ && e->button() == Qt::LeftButton && w->rect().contains(e->position().toPoint());
+    pressed_ = false;
+    e->accept();
+    return click;
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* e)
 {
-    const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    pressed_ = false;
-    e->accept();
-    if (click)
+    if (click_.release(this, e))
         emit clicked();
-}
-
-void ClickPicture::mousePressEvent(QMouseEvent* e)
-{
-    pressed_ = e->button() == Qt::LeftButton;
-    e->accept();
 }
 
 void ClickPicture::mouseReleaseEvent(QMouseEvent* e)
 {
-    const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    pressed_ = false;
-    e->accept();
-    if (click)
+    if (click_.release(this, e))
         emit clicked();
 }
 

@@ -36,7 +36,17 @@ private:
     const Game& game_;
 };
 
-// A label that reports a click (press and release over it).
+// A click is a left press and a left release over the same widget.
+class ClickTracker {
+public:
+    void press(QMouseEvent* e);
+    bool release(const QWidget* w, QMouseEvent* e);  // true when that made a click
+
+private:
+    bool pressed_ = false;
+};
+
+// A label that reports a click.
 class ClickLabel : public QLabel {
     Q_OBJECT
 public:
@@ -45,11 +55,11 @@ signals:
     void clicked();
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override { click_.press(e); }
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
-    bool pressed_ = false;
+    ClickTracker click_;
 };
 
 // A picture, never smoothed, that reports a click.
@@ -61,11 +71,11 @@ signals:
     void clicked();
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override { click_.press(e); }
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
-    bool pressed_ = false;
+    ClickTracker click_;
 };
 
 // A one-pixel rectangle outline.

@@ -70,18 +70,18 @@ ShiftDialog::ShiftDialog(EditorWindow& editor) : QDialog(&editor), editor_(edito
 
     static constexpr int places[4][2] = {{600, 120}, {1080, 600}, {600, 1080}, {120, 600}};
     for (int k = 0; k < 4; ++k) {
-        auto* arrow = new ClickLabel(panel);
+        auto* arrow = new ClickPicture(panel);
         arrow->setObjectName(QStringLiteral("Pfeil%1").arg(k));
         arrow->setGeometry(twRect(places[k][0], places[k][1], 480, 480));
         arrow->setPixmap(assetPixmap(QStringLiteral("arrow%1.xpm").arg(k)));
-        connect(arrow, &ClickLabel::clicked, this, [this, k] { Pfeil_Click(k); });
+        connect(arrow, &ClickPicture::clicked, this, [this, k] { Pfeil_Click(k); });
         pfeil_[static_cast<std::size_t>(k)] = arrow;
     }
     showarrows();
 }
 
 QWidget* ShiftDialog::Command3D1() const { return command3D1_; }
-QLabel* ShiftDialog::Pfeil(int k) const { return pfeil_[static_cast<std::size_t>(k)]; }
+ClickPicture* ShiftDialog::Pfeil(int k) const { return pfeil_[static_cast<std::size_t>(k)]; }
 
 void ShiftDialog::showarrows()
 {

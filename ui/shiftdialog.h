@@ -9,6 +9,7 @@ class QLabel;
 namespace kemuret::ui {
 
 class ClickLabel;
+class ClickPicture;
 class EditorWindow;
 
 class ShiftDialog : public QDialog {
@@ -19,7 +20,7 @@ public:
 
     QWidget* Panel3D1() const { return panel_; }
     QWidget* Command3D1() const;
-    QLabel* Pfeil(int k) const;
+    ClickPicture* Pfeil(int k) const;
 
 public slots:
     // An arrow is shown only while the edge it points to is empty.
@@ -38,7 +39,7 @@ private:
     EditorWindow& editor_;
     QWidget* panel_ = nullptr;
     ClickLabel* command3D1_ = nullptr;
-    std::array<ClickLabel*, 4> pfeil_{};
+    std::array<ClickPicture*, 4> pfeil_{};
 };
 
 }  // namespace kemuret::ui

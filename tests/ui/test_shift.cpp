@@ -6,6 +6,7 @@
 
 #include "ui/editorwindow.h"
 #include "ui/pictures.h"
+#include "ui/panels.h"
 #include "ui/shiftdialog.h"
 #include "ui/twips.h"
 
