@@ -1,5 +1,6 @@
 #include "game/worldcheck.h"
 
+#include <ostream>
 #include <set>
 
 namespace kemuret {
@@ -138,19 +139,57 @@ std::vector<WorldFinding> checkWorldFile(const std::vector<WorldLine>& lines)
 {
     std::vector<WorldFinding> findings;
     std::size_t lineFeeds = 0;
-    for (const auto& line : lines)
+    bool anyCr = false;
+    for (const auto& line : lines) {
         lineFeeds += line.loneLineFeeds;
-    if (lineFeeds > 0)
-        findings.push_back({0, "Die Zeilen enden mit einem einzelnen LF (" +
-                                   std::to_string(lineFeeds) +
-                                   " Mal); das Spiel liest sie als eine einzige Welt. "
-                                   "Zeilenenden müssen CR LF sein."});
+        anyCr = anyCr || line.endedByCr;
+    }
+    if (lineFeeds > 0 && !anyCr)
+        findings.push_back({0, "Die Zeilen enden mit LF statt CR LF; das Spiel liest die Datei "
+                               "als eine einzige Welt."});
+    else if (lineFeeds > 0)
+        findings.push_back({0, std::to_string(lineFeeds) +
+                                   (lineFeeds == 1 ? " einzelnes LF" : " einzelne LF") +
+                                   " ohne CR davor; das Spiel liest dort kein Zeilenende."});
     if (lines.empty())
         findings.push_back({0, "Die Datei enthält keine Welt."});
     for (std::size_t w = 0; w < lines.size(); ++w)
         for (auto& p : checkLine(lines[w]))
             findings.push_back({static_cast<int>(w + 1), std::move(p)});
     return findings;
+}
+
+int checkFiles(const std::vector<std::string>& paths, std::ostream& out)
+{
+    int files = 0, unreadable = 0, worlds = 0;
+    std::size_t findings = 0;
+    for (const auto& path : paths) {
+        std::vector<WorldLine> lines;
+        std::string error;
+        if (!readWorldFile(path, WorldFileReader::LineEnds::Cr, lines, error)) {
+            out << path << ": " << error << "\n";
+            ++unreadable;
+            continue;
+        }
+        ++files;
+        worlds += static_cast<int>(lines.size());
+        for (const auto& f : checkWorldFile(lines)) {
+            out << path;
+            if (f.world > 0)
+                out << ":" << f.world;
+            out << ": " << f.message << "\n";
+            ++findings;
+        }
+    }
+    out << files << (files == 1 ? " Datei" : " Dateien") << " mit " << worlds
+        << (worlds == 1 ? " Welt" : " Welten") << " geprüft, " << findings
+        << (findings == 1 ? " Befund" : " Befunde");
+    if (unreadable > 0)
+        out << ", " << unreadable << (unreadable == 1 ? " Datei" : " Dateien") << " nicht lesbar";
+    out << ".\n";
+    if (unreadable > 0)
+        return 2;
+    return findings > 0 ? 1 : 0;
 }
 
 }  // namespace kemuret

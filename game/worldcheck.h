@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -37,5 +38,10 @@ struct WorldFinding {
 // Everything wrong with the lines of one world file, in world order. A file whose lines end
 // with a lone LF is reported once for the file (the game reads it as a single world).
 std::vector<WorldFinding> checkWorldFile(const std::vector<WorldLine>& lines);
+
+// What kemuret-check does: reads every file with the game's reader and writes one line per
+// finding, "FILE:WORLD: message" (or "FILE: message" for the file as a whole), then a
+// summary line. Returns the exit status: 0 clean, 1 findings, 2 a file could not be read.
+int checkFiles(const std::vector<std::string>& paths, std::ostream& out);
 
 }  // namespace kemuret

@@ -6,6 +6,10 @@
 //   --per-tick N     at most N hero steps between two ticks (default 2)
 //   --pace K         a slow player: at most one step in every K ticks
 //   --frames REC     print the field after every tick of a recording
+//   --forest-blind   tell states apart by everything but trampled forest (faster)
+//   --per-coin C     and count every coin left as C ticks more (greedier still)
+//   --caution K P    every tick with the hero within K cells of a guard's sight costs P
+//                    ticks more: wins that keep their distance
 //   --weight W       steer the search towards coins and door (0: fewest ticks)
 //   --max-states N   give up after N distinct states (default 4000000)
 //   --replay REC     replay a recording instead of searching and say how it ends
@@ -80,6 +84,8 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v)
 }
 
 // Without guards and stones, trampled and standing forest are the same to the hero.
+// With --forest-blind they count as the same anyway: fewer states, but a win that needs
+// a certain cell of forest left standing may be missed (what is found is still a real win).
 bool forestIsEmpty = false;
 
 Key keyOf(const Snap& in)
@@ -257,6 +263,14 @@ struct Estimate {
             toDoor = flood(s, doorCell);
     }
 
+    int coinsLeft(const Snap& s) const
+    {
+        int n = 0;
+        for (int c : coins)
+            n += s.area[(c % kColumns) * kRows + c / kColumns] == Coin;
+        return n;
+    }
+
     // Steps the hero needs at least: to some coin, on to the door.
     int steps(const Snap& s) const
     {
@@ -277,8 +291,42 @@ struct Estimate {
 // Best first in guard ticks: weight 0 is a breadth-first search (fewest ticks);
 // a weight above 0 pulls towards the coins and the door and finds longer wins sooner.
 // pace > 0: at most one step in every `pace` tick intervals (a slow player).
+// True when a guard has the hero straight ahead within `reach` cells, or will have him
+// once it has turned (blocked guards turn clockwise).
+bool inSight(const Snap& s, int guards, int reach)
+{
+    auto at = [&](int x, int y) {
+        if (x < 0 || x >= kColumns || y < 0 || y >= kRows)
+            return static_cast<int>(Wall);
+        return static_cast<int>(s.area[x * kRows + y]);
+    };
+    auto looks = [&](int x, int y, int d) {
+        for (int k = 1; k <= reach; ++k) {
+            const int c = at(x + k * headingDx(d), y + k * headingDy(d));
+            if (c == Hero)
+                return true;
+            if (c != Empty)
+                return false;
+        }
+        return false;
+    };
+    for (int g = 0; g < guards; ++g) {
+        const int x = s.gx[g], y = s.gy[g], d = s.gd[g];
+        if (looks(x, y, d))
+            return true;
+        if (at(x + headingDx(d), y + headingDy(d)) != Empty && looks(x, y, (d + 1) % 4))
+            return true;
+    }
+    return false;
+}
+
+struct Caution {
+    int reach = 0;        // 0: off
+    double penalty = 0;   // extra cost for every tick spent in a guard's sight
+};
+
 Result solve(Sim& sim, const Snap& start, int perTick, std::size_t maxStates, int pace = 0,
-             double weight = 0)
+             double weight = 0, double perCoin = 0, Caution caution = {})
 {
     Result r;
     const Estimate estimate(start);
@@ -290,6 +338,7 @@ Result solve(Sim& sim, const Snap& start, int perTick, std::size_t maxStates, in
         std::uint64_t order;
         std::uint32_t node;
         int g;
+        double cost;  // ticks, plus the caution penalty
         Snap s;
     };
     auto later = [](const Open& a, const Open& b) {
@@ -298,10 +347,10 @@ Result solve(Sim& sim, const Snap& start, int perTick, std::size_t maxStates, in
     std::priority_queue<Open, std::vector<Open>, decltype(later)> open(later);
     std::uint64_t order = 0;
     const double perTickSteps = pace > 0 ? 1.0 / pace : perTick;
-    auto f = [&](int g, const Snap& s) {
-        return g + weight * estimate.steps(s) / perTickSteps;
+    auto f = [&](double cost, const Snap& s) {
+        return cost + weight * estimate.steps(s) / perTickSteps + perCoin * estimate.coinsLeft(s);
     };
-    open.push({f(0, start), order++, 0, 0, start});
+    open.push({f(0, start), order++, 0, 0, 0, start});
     auto pathTo = [&](std::uint32_t n) {
         std::vector<const std::string*> parts;
         while (n != 0) {
@@ -334,8 +383,12 @@ Result solve(Sim& sim, const Snap& start, int perTick, std::size_t maxStates, in
                 after.cool = it.s.cool > 0 ? it.s.cool - 1 : 0;
                 if (seen.insert(keyOf(after)).second) {
                     nodes.push_back({top.node, it.moves + "."});
-                    open.push({f(top.g + 1, after), order++,
-                               static_cast<std::uint32_t>(nodes.size() - 1), top.g + 1, after});
+                    double cost = top.cost + 1;
+                    if (caution.reach > 0 && inSight(after, sim.guards(), caution.reach))
+                        cost += caution.penalty;
+                    open.push({f(cost, after), order++,
+                               static_cast<std::uint32_t>(nodes.size() - 1), top.g + 1, cost,
+                               after});
                 }
             }
             if (static_cast<int>(it.moves.size()) >= perTick || it.s.cool > 0)
@@ -407,14 +460,22 @@ int main(int argc, char** argv)
     const std::string path = argv[1];
     const int world = std::atoi(argv[2]);
     int perTick = 2, pace = 0;
-    double weight = 0;
+    double weight = 0, perCoin = 0;
+    Caution caution;
     std::size_t maxStates = 4000000;
     std::string replayRec, slackRec;
-    bool doReplay = false, doSlack = false, doFrames = false;
+    bool doReplay = false, doSlack = false, doFrames = false, forestBlind = false;
     for (int a = 3; a < argc; ++a) {
         const std::string opt = argv[a];
         if (opt == "--per-tick" && a + 1 < argc)
             perTick = std::atoi(argv[++a]);
+        else if (opt == "--forest-blind")
+            forestBlind = true;
+        else if (opt == "--caution" && a + 2 < argc) {
+            caution.reach = std::atoi(argv[++a]);
+            caution.penalty = std::atof(argv[++a]);
+        } else if (opt == "--per-coin" && a + 1 < argc)
+            perCoin = std::atof(argv[++a]);
         else if (opt == "--weight" && a + 1 < argc)
             weight = std::atof(argv[++a]);
         else if (opt == "--pace" && a + 1 < argc)
@@ -439,9 +500,9 @@ int main(int argc, char** argv)
     const std::string tmp = "/tmp/kemuret-solve-" + std::to_string(::getpid()) + ".dat";
     Sim sim(line, tmp);
     const Snap start = sim.take();
-    forestIsEmpty = sim.guards() == 0 &&
+    forestIsEmpty = forestBlind || (sim.guards() == 0 &&
                     std::none_of(start.area.begin(), start.area.end(),
-                                 [](std::uint8_t c) { return c == Stone; });
+                                 [](std::uint8_t c) { return c == Stone; }));
 
     if (doReplay) {
         Snap end;
@@ -488,7 +549,7 @@ int main(int argc, char** argv)
                 continue;
             }
             const Snap t = sim.take();
-            late[k] = solve(sim, t, perTick, maxStates / 4, pace, weight).win.has_value();
+            late[k] = solve(sim, t, perTick, maxStates / 4, pace, weight, perCoin).win.has_value();
         }
         std::string marks;
         int critical = 0;
@@ -520,7 +581,7 @@ int main(int argc, char** argv)
                         e = sim.take();
                     }
                     if (ok)
-                        early = solve(sim, e, perTick, maxStates / 4, pace, weight).win.has_value();
+                        early = solve(sim, e, perTick, maxStates / 4, pace, weight, perCoin).win.has_value();
                 }
                 if (!early) {
                     ++critical;
@@ -564,7 +625,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    const Result r = solve(sim, start, perTick, maxStates, pace, weight);
+    const Result r = solve(sim, start, perTick, maxStates, pace, weight, perCoin, caution);
     std::remove(tmp.c_str());
     if (!r.win) {
         std::fprintf(stderr, "kein Sieg gefunden (%zu Zustände%s)\n", r.states,
