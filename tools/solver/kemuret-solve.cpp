@@ -508,11 +508,24 @@ int main(int argc, char** argv)
         Snap end;
         std::size_t at = 0;
         const auto o = replay(sim, start, replayRec, end, at);
-        std::remove(tmp.c_str());
         if (o == Sim::Outcome::Won) {
-            std::printf("gewonnen nach %zu von %zu Zeichen\n", at + 1, replayRec.size());
+            // How often the win passes close in front of a guard: a rough measure of nerve.
+            int close = 0;
+            Snap s = start;
+            for (char c : replayRec) {
+                sim.put(s);
+                if (sim.act(c) != Sim::Outcome::Going)
+                    break;
+                s = sim.take();
+                if (c == '.' && inSight(s, sim.guards(), 3))
+                    ++close;
+            }
+            std::remove(tmp.c_str());
+            std::printf("gewonnen nach %zu von %zu Zeichen, %d Ticks nah vor einem Wächter\n",
+                        at + 1, replayRec.size(), close);
             return 0;
         }
+        std::remove(tmp.c_str());
         if (o == Sim::Outcome::Lost)
             std::printf("verloren bei Zeichen %zu\n", at + 1);
         else
