@@ -12,21 +12,14 @@ std::vector<std::string> checkWorld(const WorldCodes& codes)
     int hero = -1;
     for (int i = 0; i < kCells; ++i) {
         switch (codes[i]) {
-        case Hero:
-            ++heroes;
-            hero = i;  // the game takes the last one it meets
-            break;
-        case Door:
-            ++doors;
-            break;
-        case Coin:
-            ++coins;
-            break;
-        case Guard:
-            ++guards;
-            break;
-        default:
-            break;
+            case Hero:
+                ++heroes;
+                hero = i;  // the game takes the last one it meets
+                break;
+            case Door: ++doors; break;
+            case Coin: ++coins; break;
+            case Guard: ++guards; break;
+            default: break;
         }
     }
     if (heroes == 0)
@@ -40,8 +33,8 @@ std::vector<std::string> checkWorld(const WorldCodes& codes)
     if (coins == 0)
         problems.push_back("Keine Münze.");
     if (guards > kMaxGuards)
-        problems.push_back(std::to_string(guards) + " Wächter, höchstens " +
-                           std::to_string(kMaxGuards) + " sind erlaubt.");
+        problems.push_back(std::to_string(guards) + " Wächter, höchstens " + std::to_string(kMaxGuards) +
+                           " sind erlaubt.");
     if (hero < 0)
         return problems;
 
@@ -75,8 +68,7 @@ std::vector<std::string> checkWorld(const WorldCodes& codes)
     if (lostCoins == 1)
         problems.push_back("1 Münze ist für den Helden nicht erreichbar.");
     else if (lostCoins > 1)
-        problems.push_back(std::to_string(lostCoins) +
-                           " Münzen sind für den Helden nicht erreichbar.");
+        problems.push_back(std::to_string(lostCoins) + " Münzen sind für den Helden nicht erreichbar.");
     if (doors > 0 && !doorReached)
         problems.push_back(doors == 1 ? "Die Tür ist für den Helden nicht erreichbar."
                                       : "Keine Tür ist für den Helden erreichbar.");
@@ -119,10 +111,8 @@ std::vector<std::string> checkLine(const WorldLine& line)
                 shown += std::string("0x") + hex[u >> 4] + hex[u & 15];
             }
         }
-        problems.push_back(std::to_string(strangeCount) +
-                           " Zeichen" +
-                           " außer \"0\" bis \"7\" (" + shown + "), das erste an Stelle " +
-                           std::to_string(firstStrange + 1) + ".");
+        problems.push_back(std::to_string(strangeCount) + " Zeichen" + " außer \"0\" bis \"7\" (" + shown +
+                           "), das erste an Stelle " + std::to_string(firstStrange + 1) + ".");
     }
     if (line.length < static_cast<std::size_t>(kCells))
         problems.push_back("Die Zeile ist " + std::to_string(line.length) +
@@ -130,8 +120,7 @@ std::vector<std::string> checkLine(const WorldLine& line)
     else if (line.length > static_cast<std::size_t>(kCells))
         problems.push_back("Die Zeile ist " + std::to_string(line.length) +
                            " Zeichen lang, zu lang (300 sind richtig).");
-    for (auto& p : checkWorld(worldCodes(line)))
-        problems.push_back(std::move(p));
+    for (auto& p : checkWorld(worldCodes(line))) problems.push_back(std::move(p));
     return problems;
 }
 
@@ -145,8 +134,9 @@ std::vector<WorldFinding> checkWorldFile(const std::vector<WorldLine>& lines)
         anyCr = anyCr || line.endedByCr;
     }
     if (lineFeeds > 0 && !anyCr)
-        findings.push_back({0, "Die Zeilen enden mit LF statt CR LF; das Spiel liest die Datei "
-                               "als eine einzige Welt."});
+        findings.push_back({0,
+                            "Die Zeilen enden mit LF statt CR LF; das Spiel liest die Datei "
+                            "als eine einzige Welt."});
     else if (lineFeeds > 0)
         findings.push_back({0, std::to_string(lineFeeds) +
                                    (lineFeeds == 1 ? " einzelnes LF" : " einzelne LF") +
@@ -154,8 +144,7 @@ std::vector<WorldFinding> checkWorldFile(const std::vector<WorldLine>& lines)
     if (lines.empty())
         findings.push_back({0, "Die Datei enthält keine Welt."});
     for (std::size_t w = 0; w < lines.size(); ++w)
-        for (auto& p : checkLine(lines[w]))
-            findings.push_back({static_cast<int>(w + 1), std::move(p)});
+        for (auto& p : checkLine(lines[w])) findings.push_back({static_cast<int>(w + 1), std::move(p)});
     return findings;
 }
 

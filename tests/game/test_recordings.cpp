@@ -40,9 +40,9 @@ std::size_t worldCount()
 }
 
 struct Replay {
-    bool won = false;             // the hero stepped onto the open door
-    std::size_t wonAt = 0;        // index of that step in the recording
-    std::string failure;          // what went wrong, empty when nothing did
+    bool won = false;       // the hero stepped onto the open door
+    std::size_t wonAt = 0;  // index of that step in the recording
+    std::string failure;    // what went wrong, empty when nothing did
 };
 
 // Plays `rec` on world `n` of `path` from its start and stops at the first thing that
@@ -71,13 +71,11 @@ Replay play(Game& g, FakeScreen& screen, const std::string& path, int n, const s
         } else {
             int heading;
             switch (c) {
-            case 'U': heading = Up; break;
-            case 'R': heading = Right; break;
-            case 'D': heading = Down; break;
-            case 'L': heading = Left; break;
-            default:
-                r.failure = std::string("unknown character '") + c + "'" + where;
-                return r;
+                case 'U': heading = Up; break;
+                case 'R': heading = Right; break;
+                case 'D': heading = Down; break;
+                case 'L': heading = Left; break;
+                default: r.failure = std::string("unknown character '") + c + "'" + where; return r;
             }
             if (++stepsSinceTick > 2) {
                 r.failure = "more than two steps between two ticks" + where;
@@ -94,8 +92,8 @@ Replay play(Game& g, FakeScreen& screen, const std::string& path, int n, const s
                     return r;
                 }
                 if (taken != coins) {
-                    r.failure = "left with " + std::to_string(taken) + " of " +
-                                std::to_string(coins) + " coins" + where;
+                    r.failure = "left with " + std::to_string(taken) + " of " + std::to_string(coins) +
+                                " coins" + where;
                     return r;
                 }
                 r.won = true;
@@ -112,8 +110,8 @@ Replay play(Game& g, FakeScreen& screen, const std::string& path, int n, const s
         }
     }
     if (!r.won)
-        r.failure = "the recording ends before the door (" + std::to_string(g.gotcoins) +
-                    " of " + std::to_string(coins) + " coins taken)";
+        r.failure = "the recording ends before the door (" + std::to_string(g.gotcoins) + " of " +
+                    std::to_string(coins) + " coins taken)";
     return r;
 }
 
@@ -179,8 +177,7 @@ TEST(Recordings, ReplayRejectsBrokenRecordings)
     // facing him.
     TempDir dir;
     const std::string path = dir.write(
-        "w.dat", worldFile({worldLine({"4..2..5"}), worldLine({"46.2..5"}),
-                            worldLine({"64.2..5"})}));
+        "w.dat", worldFile({worldLine({"4..2..5"}), worldLine({"46.2..5"}), worldLine({"64.2..5"})}));
     struct Case {
         std::string name;
         int world;

@@ -25,16 +25,14 @@ WorldCodes codes(const std::vector<std::string>& rows)
 {
     const std::string line = digits(rows);
     WorldCodes c{};
-    for (int i = 0; i < kCells; ++i)
-        c[i] = static_cast<std::uint8_t>(charCode(line[i]));
+    for (int i = 0; i < kCells; ++i) c[i] = static_cast<std::uint8_t>(charCode(line[i]));
     return c;
 }
 
 std::string joined(const std::vector<std::string>& v)
 {
     std::string s;
-    for (const auto& p : v)
-        s += (s.empty() ? "" : " | ") + p;
+    for (const auto& p : v) s += (s.empty() ? "" : " | ") + p;
     return s;
 }
 
@@ -65,26 +63,27 @@ TEST(WorldCheck, FindsEachProblemOfAWorld)
         {"no coin", {"4...5"}, {"Keine Münze."}},
         {"nothing at all", {""}, {"Kein Held.", "Keine Tür.", "Keine Münze."}},
         {"41 guards are allowed", {"4.2.5", fortyOne, fortyOne, "6"}, {}},
-        {"42 guards", {"4.2.5", fortyOne, fortyOne, "66"},
-         {"42 Wächter, höchstens 41 sind erlaubt."}},
-        {"a coin walled in", {"4.5.121", "....111"},
-         {"1 Münze ist für den Helden nicht erreichbar."}},
-        {"two coins walled in", {"4.2.5", "", "", "1111", "2.21", "1111"},
+        {"42 guards", {"4.2.5", fortyOne, fortyOne, "66"}, {"42 Wächter, höchstens 41 sind erlaubt."}},
+        {"a coin walled in", {"4.5.121", "....111"}, {"1 Münze ist für den Helden nicht erreichbar."}},
+        {"two coins walled in",
+         {"4.2.5", "", "", "1111", "2.21", "1111"},
          {"2 Münzen sind für den Helden nicht erreichbar."}},
-        {"a coin only behind the door", {"4....", "11151", "1.2.1", "11111"},
+        {"a coin only behind the door",
+         {"4....", "11151", "1.2.1", "11111"},
          {"1 Münze ist für den Helden nicht erreichbar."}},
         {"stones, guards and forest do not cut the way", {"4763.2.5", "11111111"}, {}},
-        {"the door walled in", {"4.2.151", "....111"},
-         {"Die Tür ist für den Helden nicht erreichbar."}},
-        {"the door touched only corner to corner", {"4.21", "1115"},
+        {"the door walled in", {"4.2.151", "....111"}, {"Die Tür ist für den Helden nicht erreichbar."}},
+        {"the door touched only corner to corner",
+         {"4.21", "1115"},
          {"Die Tür ist für den Helden nicht erreichbar."}},
         {"a door in the corner of the field", {"5.2", ".", "4"}, {}},
         {"the door behind a second door", {"4.2.55"}, {"2 Türen."}},
-        {"two doors, neither reachable", {"4.2.15151", "111111111"},
+        {"two doors, neither reachable",
+         {"4.2.15151", "111111111"},
          {"2 Türen.", "Keine Tür ist für den Helden erreichbar."}},
-        {"the hero walled in", {"41.2.5", "1"},
-         {"1 Münze ist für den Helden nicht erreichbar.",
-          "Die Tür ist für den Helden nicht erreichbar."}},
+        {"the hero walled in",
+         {"41.2.5", "1"},
+         {"1 Münze ist für den Helden nicht erreichbar.", "Die Tür ist für den Helden nicht erreichbar."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,10 +95,8 @@ TEST(WorldCheck, ReachRunsAcrossTheWholeField)
 {
     // A winding way from the top left to the bottom right corner.
     std::vector<std::string> rows(15, std::string(20, '1'));
-    for (int y = 0; y < 15; ++y)
-        rows[y][y % 4 == 3 ? 0 : 19] = '0';
-    for (int y = 0; y < 15; y += 2)
-        rows[y] = std::string(20, '0');
+    for (int y = 0; y < 15; ++y) rows[y][y % 4 == 3 ? 0 : 19] = '0';
+    for (int y = 0; y < 15; y += 2) rows[y] = std::string(20, '0');
     rows[0][0] = '4';
     rows[14][19] = '2';
     rows[14][18] = '5';
@@ -129,11 +126,11 @@ TEST(WorldCheck, FindsWhatIsWrongWithALine)
         {"other characters",
          strange,
          {"3 Zeichen außer \"0\" bis \"7\" (\"8\", \"a\"), das erste an Stelle 11."}},
-        {"a control character", lineFeed,
-         {"1 Zeichen außer \"0\" bis \"7\" (0x0A), das erste an Stelle 6."}},
+        {"a control character", lineFeed, {"1 Zeichen außer \"0\" bis \"7\" (0x0A), das erste an Stelle 6."}},
         {"too short", fine.substr(0, 299), {"Die Zeile ist 299 Zeichen lang, zu kurz (300 sind richtig)."}},
         {"too long", fine + "0", {"Die Zeile ist 301 Zeichen lang, zu lang (300 sind richtig)."}},
-        {"empty", "",
+        {"empty",
+         "",
          {"Die Zeile ist 0 Zeichen lang, zu kurz (300 sind richtig).", "Kein Held.", "Keine Tür.",
           "Keine Münze."}},
     };
@@ -175,8 +172,7 @@ TEST(CheckFiles, ReportsLikeACompiler)
     TempDir dir;
     const std::string good = digits({"4.2.5"});
     const std::string clean = dir.write("clean.dat", worldFile({good, good}));
-    const std::string bad =
-        dir.write("bad.dat", worldFile({good, digits({"4.2.55"}), good.substr(0, 20)}));
+    const std::string bad = dir.write("bad.dat", worldFile({good, digits({"4.2.55"}), good.substr(0, 20)}));
     const std::string lf = dir.write("lf.dat", good + "\n" + good + "\n");
 
     const FileRun ok = run({clean});
@@ -185,10 +181,9 @@ TEST(CheckFiles, ReportsLikeACompiler)
 
     const FileRun found = run({clean, bad});
     EXPECT_EQ(found.status, 1);
-    EXPECT_EQ(found.out,
-              bad + ":2: 2 Türen.\n" +
-              bad + ":3: Die Zeile ist 20 Zeichen lang, zu kurz (300 sind richtig).\n" +
-              "2 Dateien mit 5 Welten geprüft, 2 Befunde.\n");
+    EXPECT_EQ(found.out, bad + ":2: 2 Türen.\n" + bad +
+                             ":3: Die Zeile ist 20 Zeichen lang, zu kurz (300 sind richtig).\n" +
+                             "2 Dateien mit 5 Welten geprüft, 2 Befunde.\n");
 
     // Read by the game as one world of 602 characters.
     const FileRun single = run({lf});
@@ -198,8 +193,7 @@ TEST(CheckFiles, ReportsLikeACompiler)
                                0),
               0u)
         << single.out;
-    EXPECT_NE(single.out.find(lf + ":1: Die Zeile ist 602 Zeichen lang"), std::string::npos)
-        << single.out;
+    EXPECT_NE(single.out.find(lf + ":1: Die Zeile ist 602 Zeichen lang"), std::string::npos) << single.out;
 
     // One stray LF in a file of CR LF lines joins two worlds into one.
     const std::string stray = dir.write("stray.dat", good + "\n" + good + "\r\n" + good + "\r\n");
@@ -210,8 +204,7 @@ TEST(CheckFiles, ReportsLikeACompiler)
                                   0),
               0u)
         << joinedRun.out;
-    EXPECT_NE(joinedRun.out.find("1 Datei mit 2 Welten geprüft"), std::string::npos)
-        << joinedRun.out;
+    EXPECT_NE(joinedRun.out.find("1 Datei mit 2 Welten geprüft"), std::string::npos) << joinedRun.out;
 }
 
 TEST(CheckFiles, UnreadableFilesWinOverFindings)
@@ -223,8 +216,7 @@ TEST(CheckFiles, UnreadableFilesWinOverFindings)
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find(bad + ":1: Keine Tür.\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(missing + ": Die Datei gibt es nicht.\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(dir.path().string() + ": Das ist keine gewöhnliche Datei.\n"),
-              std::string::npos)
+    EXPECT_NE(r.out.find(dir.path().string() + ": Das ist keine gewöhnliche Datei.\n"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("1 Datei mit 1 Welt geprüft, 1 Befund, 2 Dateien nicht lesbar.\n"),
               std::string::npos)
@@ -237,8 +229,9 @@ TEST(CheckFiles, AnEmptyFileHasNoWorld)
     const std::string empty = dir.write("empty.dat", "");
     const FileRun r = run({empty});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, empty + ": Die Datei enthält keine Welt.\n"
-                     "1 Datei mit 0 Welten geprüft, 1 Befund.\n");
+    EXPECT_EQ(r.out, empty +
+                         ": Die Datei enthält keine Welt.\n"
+                         "1 Datei mit 0 Welten geprüft, 1 Befund.\n");
 }
 
 TEST(CheckFiles, TheShippedWorldsAreClean)

@@ -16,6 +16,7 @@
 //   --slack REC      for every tick of a winning recording: could the player be one tick
 //                    late there and still win? Points where he could neither be late nor
 //                    early are printed as timing-critical.
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -26,7 +27,6 @@
 #include <optional>
 #include <queue>
 #include <string>
-#include <unistd.h>
 #include <unordered_set>
 #include <vector>
 
@@ -47,10 +47,7 @@ public:
         return kind == MessageKind::Ok ? MessageResult::Ok : MessageResult::Yes;
     }
     void showVictory() override {}
-    std::string chooseFile(std::string_view, std::string_view, std::string_view) override
-    {
-        return {};
-    }
+    std::string chooseFile(std::string_view, std::string_view, std::string_view) override { return {}; }
 };
 
 // Everything of the live game that can change while one world is played.
@@ -61,10 +58,7 @@ struct Snap {
     std::array<std::uint8_t, kMaxGuards> gx{}, gy{}, gd{};
     std::uint8_t cool = 0;  // ticks to wait before the next step (with --pace)
 
-    bool operator==(const Snap& o) const
-    {
-        return std::memcmp(this, &o, sizeof(Snap)) == 0;
-    }
+    bool operator==(const Snap& o) const { return std::memcmp(this, &o, sizeof(Snap)) == 0; }
 };
 
 struct Key {
@@ -127,8 +121,7 @@ public:
         for (int x = 0; x < kColumns; ++x) {
             const std::int16_t* col = &game_.area(x, 0);
             std::uint8_t* to = &s.area[x * kRows];
-            for (int y = 0; y < kRows; ++y)
-                to[y] = static_cast<std::uint8_t>(col[y]);
+            for (int y = 0; y < kRows; ++y) to[y] = static_cast<std::uint8_t>(col[y]);
         }
         s.herox = static_cast<std::int8_t>(game_.herox);
         s.heroy = static_cast<std::int8_t>(game_.heroy);
@@ -152,8 +145,7 @@ public:
         for (int x = 0; x < kColumns; ++x) {
             std::int16_t* col = &game_.area(x, 0);
             const std::uint8_t* from = &s.area[x * kRows];
-            for (int y = 0; y < kRows; ++y)
-                col[y] = from[y];
+            for (int y = 0; y < kRows; ++y) col[y] = from[y];
         }
         game_.herox = s.herox;
         game_.heroy = s.heroy;
@@ -177,12 +169,12 @@ public:
     {
         const int hx = game_.herox, hy = game_.heroy;
         switch (c) {
-        case '.': game_.Timer1_Timer(); break;
-        case 'U': game_.keyup(); break;
-        case 'R': game_.keyright(); break;
-        case 'D': game_.keydown(); break;
-        case 'L': game_.keyleft(); break;
-        default: return Outcome::Blocked;
+            case '.': game_.Timer1_Timer(); break;
+            case 'U': game_.keyup(); break;
+            case 'R': game_.keyright(); break;
+            case 'D': game_.keydown(); break;
+            case 'L': game_.keyleft(); break;
+            default: return Outcome::Blocked;
         }
         if (game_.world != 1) {
             dirty_ = true;
@@ -220,9 +212,9 @@ struct Result {
 // Shortest walks on the field as loaded, through anything but walls and closed doors:
 // a lower bound for the steps still needed, to steer the search.
 struct Estimate {
-    std::vector<int> coins;                      // cells of the coins
+    std::vector<int> coins;                         // cells of the coins
     std::vector<std::array<int, kCells>> fromCoin;  // steps from every cell to coin k
-    std::array<int, kCells> toDoor{};            // steps from every cell onto the door
+    std::array<int, kCells> toDoor{};               // steps from every cell onto the door
     int doorCell = -1;
 
     static std::array<int, kCells> flood(const Snap& s, int target)
@@ -257,8 +249,7 @@ struct Estimate {
             if (c == Door)
                 doorCell = i;
         }
-        for (int c : coins)
-            fromCoin.push_back(flood(s, c));
+        for (int c : coins) fromCoin.push_back(flood(s, c));
         if (doorCell >= 0)
             toDoor = flood(s, doorCell);
     }
@@ -266,8 +257,7 @@ struct Estimate {
     int coinsLeft(const Snap& s) const
     {
         int n = 0;
-        for (int c : coins)
-            n += s.area[(c % kColumns) * kRows + c / kColumns] == Coin;
+        for (int c : coins) n += s.area[(c % kColumns) * kRows + c / kColumns] == Coin;
         return n;
     }
 
@@ -321,12 +311,12 @@ bool inSight(const Snap& s, int guards, int reach)
 }
 
 struct Caution {
-    int reach = 0;        // 0: off
-    double penalty = 0;   // extra cost for every tick spent in a guard's sight
+    int reach = 0;       // 0: off
+    double penalty = 0;  // extra cost for every tick spent in a guard's sight
 };
 
-Result solve(Sim& sim, const Snap& start, int perTick, std::size_t maxStates, int pace = 0,
-             double weight = 0, double perCoin = 0, Caution caution = {})
+Result solve(Sim& sim, const Snap& start, int perTick, std::size_t maxStates, int pace = 0, double weight = 0,
+             double perCoin = 0, Caution caution = {})
 {
     Result r;
     const Estimate estimate(start);
@@ -341,9 +331,7 @@ Result solve(Sim& sim, const Snap& start, int perTick, std::size_t maxStates, in
         double cost;  // ticks, plus the caution penalty
         Snap s;
     };
-    auto later = [](const Open& a, const Open& b) {
-        return a.f != b.f ? a.f > b.f : a.order > b.order;
-    };
+    auto later = [](const Open& a, const Open& b) { return a.f != b.f ? a.f > b.f : a.order > b.order; };
     std::priority_queue<Open, std::vector<Open>, decltype(later)> open(later);
     std::uint64_t order = 0;
     const double perTickSteps = pace > 0 ? 1.0 / pace : perTick;
@@ -358,8 +346,7 @@ Result solve(Sim& sim, const Snap& start, int perTick, std::size_t maxStates, in
             n = nodes[n].parent;
         }
         std::string p;
-        for (auto it = parts.rbegin(); it != parts.rend(); ++it)
-            p += **it;
+        for (auto it = parts.rbegin(); it != parts.rend(); ++it) p += **it;
         return p;
     };
     static const char dirs[] = {'U', 'R', 'D', 'L'};
@@ -386,9 +373,8 @@ Result solve(Sim& sim, const Snap& start, int perTick, std::size_t maxStates, in
                     double cost = top.cost + 1;
                     if (caution.reach > 0 && inSight(after, sim.guards(), caution.reach))
                         cost += caution.penalty;
-                    open.push({f(cost, after), order++,
-                               static_cast<std::uint32_t>(nodes.size() - 1), top.g + 1, cost,
-                               after});
+                    open.push({f(cost, after), order++, static_cast<std::uint32_t>(nodes.size() - 1),
+                               top.g + 1, cost, after});
                 }
             }
             if (static_cast<int>(it.moves.size()) >= perTick || it.s.cool > 0)
@@ -433,8 +419,7 @@ std::string readWorld(const std::string& path, int world)
 }
 
 // Plays `rec` from the start; returns how it ended and the state reached.
-Sim::Outcome replay(Sim& sim, const Snap& start, const std::string& rec, Snap& end,
-                    std::size_t& at)
+Sim::Outcome replay(Sim& sim, const Snap& start, const std::string& rec, Snap& end, std::size_t& at)
 {
     Snap s = start;
     for (at = 0; at < rec.size(); ++at) {
@@ -453,8 +438,9 @@ Sim::Outcome replay(Sim& sim, const Snap& start, const std::string& rec, Snap& e
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "Aufruf: kemuret-solve DATEI WELT [--per-tick N] [--max-states N] "
-                             "[--replay REC | --slack REC]\n");
+        std::fprintf(stderr,
+                     "Aufruf: kemuret-solve DATEI WELT [--per-tick N] [--max-states N] "
+                     "[--replay REC | --slack REC]\n");
         return 2;
     }
     const std::string path = argv[1];
@@ -500,9 +486,9 @@ int main(int argc, char** argv)
     const std::string tmp = "/tmp/kemuret-solve-" + std::to_string(::getpid()) + ".dat";
     Sim sim(line, tmp);
     const Snap start = sim.take();
-    forestIsEmpty = forestBlind || (sim.guards() == 0 &&
-                    std::none_of(start.area.begin(), start.area.end(),
-                                 [](std::uint8_t c) { return c == Stone; }));
+    forestIsEmpty =
+        forestBlind || (sim.guards() == 0 && std::none_of(start.area.begin(), start.area.end(),
+                                                          [](std::uint8_t c) { return c == Stone; }));
 
     if (doReplay) {
         Snap end;
@@ -521,8 +507,8 @@ int main(int argc, char** argv)
                     ++close;
             }
             std::remove(tmp.c_str());
-            std::printf("gewonnen nach %zu von %zu Zeichen, %d Ticks nah vor einem Wächter\n",
-                        at + 1, replayRec.size(), close);
+            std::printf("gewonnen nach %zu von %zu Zeichen, %d Ticks nah vor einem Wächter\n", at + 1,
+                        replayRec.size(), close);
             return 0;
         }
         std::remove(tmp.c_str());
@@ -615,8 +601,7 @@ int main(int argc, char** argv)
         auto print = [&](const Snap& f) {
             std::printf("Tick %d\n", tick);
             for (int y = 0; y < kRows; ++y) {
-                for (int x = 0; x < kColumns; ++x)
-                    std::putchar(shown[f.area[x * kRows + y] % 9]);
+                for (int x = 0; x < kColumns; ++x) std::putchar(shown[f.area[x * kRows + y] % 9]);
                 std::putchar('\n');
             }
         };
@@ -646,8 +631,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::size_t ticks = 0;
-    for (char c : *r.win)
-        ticks += c == '.';
+    for (char c : *r.win) ticks += c == '.';
     std::fprintf(stderr, "Welt %d: %zu Ticks, %zu Schritte, %zu Zustände\n", world, ticks,
                  r.win->size() - ticks, r.states);
     std::printf("%s\n", r.win->c_str());
