@@ -128,18 +128,10 @@ bool Game::loadWorld(int depth)
         screen_.cellChanged(i);
     }
     file_.close();
-    if (!fn2areaChecked())
-        return false;
-    return true;
+    return fn2area();
 }
 
-void Game::fn2area()
-{
-    if (!fn2areaChecked())
-        message(loadFailureText(gamefile), MessageKind::Ok);
-}
-
-bool Game::fn2areaChecked()
+bool Game::fn2area()
 {
     coins = 0;
     gotcoins = 0;

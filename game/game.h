@@ -54,7 +54,9 @@ public:
 
     // --- world loading ---
     void loadnewgame();
-    void fn2area();
+    // Builds `area` from the cells' tags and finds hero, coins, door and guards;
+    // false when the world holds more guards than the table has slots.
+    bool fn2area();
 
     // --- status display ---
     void showpoints(std::string_view geraet, std::int16_t punkte);
@@ -88,7 +90,6 @@ private:
     MessageResult message(std::string_view text, MessageKind kind);
     void setPicture(int x, int y, Picture p);
     bool loadWorld(int depth);
-    bool fn2areaChecked();
     void setDigit(StatusField f, int cell, std::uint8_t number);
 
     Screen& screen_;
