@@ -19,21 +19,13 @@
 #include "ui/editorwindow.h"
 #include "ui/mainwindow.h"
 #include "ui/pictures.h"
+#include "world_rows.h"
 
 using namespace kemuret;
 using namespace kemuret::ui;
+using kemuret::testing::world;
 
 namespace {
-
-WorldCodes world(const QStringList& rows)
-{
-    WorldCodes w{};
-    for (int y = 0; y < rows.size(); ++y)
-        for (int x = 0; x < rows[y].size(); ++x)
-            w[static_cast<std::size_t>(y * 20 + x)] =
-                static_cast<std::uint8_t>(rows[y][x] == QLatin1Char('.') ? 0 : rows[y][x].digitValue());
-    return w;
-}
 
 // A world that passes the check: hero, coin and door in one room.
 WorldCodes playable() { return world({"11111", "14251", "11111"}); }

@@ -6,25 +6,16 @@
 
 #include "ui/editorwindow.h"
 #include "ui/pictures.h"
+#include "world_rows.h"
 #include "ui/panels.h"
 #include "ui/shiftdialog.h"
 #include "ui/twips.h"
 
 using namespace kemuret;
 using namespace kemuret::ui;
+using kemuret::testing::world;
 
 namespace {
-
-// A world from rows of up to 20 digits ('.' is empty).
-WorldCodes world(const QStringList& rows)
-{
-    WorldCodes w{};
-    for (int y = 0; y < rows.size(); ++y)
-        for (int x = 0; x < rows[y].size(); ++x)
-            w[static_cast<std::size_t>(y * 20 + x)] =
-                static_cast<std::uint8_t>(rows[y][x] == QLatin1Char('.') ? 0 : rows[y][x].digitValue());
-    return w;
-}
 
 QString row(const EditorWindow& e, int y)
 {
