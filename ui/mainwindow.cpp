@@ -41,7 +41,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), game_(*this)
 
     status_ = new StatusPanel(panel1_);
     status_->setGeometry(twRect(6240, 120, 1335, 4575));
-    connect(status_->quitPicture(), &ClickPicture::clicked, this, &MainWindow::Image1_Click);
+    connect(ClickFilter::on(status_->quitPicture()), &ClickFilter::clicked, this, &MainWindow::Image1_Click);
 
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);

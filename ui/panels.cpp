@@ -86,30 +86,29 @@ void FieldWidget::paintEvent(QPaintEvent* e)
 
 // ---------------------------------------------------------------- small controls
 
-void ClickTracker::press(QMouseEvent* e)
+ClickFilter* ClickFilter::on(QWidget* w)
 {
-    pressed_ = e->button() == Qt::LeftButton;
-    e->accept();
+    auto* f = new ClickFilter(w);
+    w->installEventFilter(f);
+    return f;
 }
 
-bool ClickTracker::release(const QWidget* w, QMouseEvent* e)
+bool ClickFilter::eventFilter(QObject* watched, QEvent* e)
 {
-    const bool click = pressed_ && e->button() == Qt::LeftButton && w->rect().contains(e->position().toPoint());
-    pressed_ = false;
-    e->accept();
-    return click;
-}
-
-void ClickLabel::mouseReleaseEvent(QMouseEvent* e)
-{
-    if (click_.release(this, e))
-        emit clicked();
-}
-
-void ClickPicture::mouseReleaseEvent(QMouseEvent* e)
-{
-    if (click_.release(this, e))
-        emit clicked();
+    if (e->type() == QEvent::MouseButtonPress) {
+        pressed_ = static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
+        return true;
+    }
+    if (e->type() == QEvent::MouseButtonRelease) {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        const auto* w = static_cast<QWidget*>(watched);
+        const bool click = pressed_ && m->button() == Qt::LeftButton && w->rect().contains(m->position().toPoint());
+        pressed_ = false;
+        if (click)
+            emit clicked();
+        return true;
+    }
+    return QObject::eventFilter(watched, e);
 }
 
 ShapeWidget::ShapeWidget(const QColor& colour, QWidget* parent) : QWidget(parent), colour_(colour)
@@ -174,7 +173,7 @@ StatusPanel::StatusPanel(QWidget* parent) : QWidget(parent)
     for (int i = 0; i < 2; ++i)
         wnum_[i] = digitCell(QStringLiteral("wnum%1").arg(i), 660 - 120 * i, 2160);
 
-    image1_ = new ClickPicture(this);
+    image1_ = new PictureBox(this);
     image1_->setObjectName(QStringLiteral("Image1"));
     image1_->setGeometry(twRect(420, 3600, 450, 390));
     image1_->setPixmap(computerPixmap());

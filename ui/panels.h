@@ -36,46 +36,22 @@ private:
     const Game& game_;
 };
 
-// A click is a left press and a left release over the same widget.
-class ClickTracker {
+// Turns a left press and release over a widget into a click, for labels and pictures alike.
+class ClickFilter : public QObject {
+    Q_OBJECT
 public:
-    void press(QMouseEvent* e);
-    bool release(const QWidget* w, QMouseEvent* e);  // true when that made a click
+    // Installs a filter on `w` (owned by it) and returns it for connecting `clicked`.
+    static ClickFilter* on(QWidget* w);
+
+signals:
+    void clicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    using QObject::QObject;
     bool pressed_ = false;
-};
-
-// A label that reports a click.
-class ClickLabel : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override { click_.press(e); }
-    void mouseReleaseEvent(QMouseEvent* e) override;
-
-private:
-    ClickTracker click_;
-};
-
-// A picture, never smoothed, that reports a click.
-class ClickPicture : public PictureBox {
-    Q_OBJECT
-public:
-    using PictureBox::PictureBox;
-signals:
-    void clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override { click_.press(e); }
-    void mouseReleaseEvent(QMouseEvent* e) override;
-
-private:
-    ClickTracker click_;
 };
 
 // A one-pixel rectangle outline.
@@ -100,7 +76,7 @@ public:
     void setDigit(StatusField field, int cell, int number);
     // The Number index a digit cell shows (for the tests and the screenshot checks).
     int digit(StatusField field, int cell) const;
-    ClickPicture* quitPicture() const { return image1_; }
+    PictureBox* quitPicture() const { return image1_; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -110,7 +86,7 @@ private:
     std::array<PictureBox*, 2> lnum_{}, wnum_{};
     std::array<int, 5> pval_{};
     std::array<int, 2> lval_{}, wval_{};
-    ClickPicture* image1_ = nullptr;
+    PictureBox* image1_ = nullptr;
 };
 
 }  // namespace kemuret::ui

@@ -56,7 +56,7 @@ ShiftDialog::ShiftDialog(EditorWindow& editor) : QDialog(&editor), editor_(edito
     panel->setPalette(pal);
     panel_ = panel;
 
-    command3D1_ = new ClickLabel(panel);
+    command3D1_ = new QLabel(panel);
     command3D1_->setObjectName(QStringLiteral("Command3D1"));
     command3D1_->setGeometry(twRect(600, 600, 495, 495));
     command3D1_->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -66,22 +66,22 @@ ShiftDialog::ShiftDialog(EditorWindow& editor) : QDialog(&editor), editor_(edito
     cpal.setColor(QPalette::Window, cpal.color(QPalette::Base));
     cpal.setColor(QPalette::WindowText, Qt::black);
     command3D1_->setPalette(cpal);
-    connect(command3D1_, &ClickLabel::clicked, this, &ShiftDialog::Command3D1_Click);
+    connect(ClickFilter::on(command3D1_), &ClickFilter::clicked, this, &ShiftDialog::Command3D1_Click);
 
     static constexpr int places[4][2] = {{600, 120}, {1080, 600}, {600, 1080}, {120, 600}};
     for (int k = 0; k < 4; ++k) {
-        auto* arrow = new ClickPicture(panel);
+        auto* arrow = new PictureBox(panel);
         arrow->setObjectName(QStringLiteral("Pfeil%1").arg(k));
         arrow->setGeometry(twRect(places[k][0], places[k][1], 480, 480));
         arrow->setPixmap(assetPixmap(QStringLiteral("arrow%1.xpm").arg(k)));
-        connect(arrow, &ClickPicture::clicked, this, [this, k] { Pfeil_Click(k); });
+        connect(ClickFilter::on(arrow), &ClickFilter::clicked, this, [this, k] { Pfeil_Click(k); });
         pfeil_[static_cast<std::size_t>(k)] = arrow;
     }
     showarrows();
 }
 
 QWidget* ShiftDialog::Command3D1() const { return command3D1_; }
-ClickPicture* ShiftDialog::Pfeil(int k) const { return pfeil_[static_cast<std::size_t>(k)]; }
+PictureBox* ShiftDialog::Pfeil(int k) const { return pfeil_[static_cast<std::size_t>(k)]; }
 
 void ShiftDialog::showarrows()
 {

@@ -8,8 +8,7 @@ class QLabel;
 
 namespace kemuret::ui {
 
-class ClickLabel;
-class ClickPicture;
+class PictureBox;
 class EditorWindow;
 
 class ShiftDialog : public QDialog {
@@ -20,7 +19,7 @@ public:
 
     QWidget* Panel3D1() const { return panel_; }
     QWidget* Command3D1() const;
-    ClickPicture* Pfeil(int k) const;
+    PictureBox* Pfeil(int k) const;
 
 public slots:
     // An arrow is shown only while the edge it points to is empty.
@@ -38,8 +37,8 @@ protected:
 private:
     EditorWindow& editor_;
     QWidget* panel_ = nullptr;
-    ClickLabel* command3D1_ = nullptr;
-    std::array<ClickPicture*, 4> pfeil_{};
+    QLabel* command3D1_ = nullptr;
+    std::array<PictureBox*, 4> pfeil_{};
 };
 
 }  // namespace kemuret::ui
