@@ -24,6 +24,16 @@ std::string row(const Game& g, int y) { return areaRows(g)[static_cast<std::size
 
 Picture pictureAt(const Game& g, int x, int y) { return g.Feld[cellIndex(x, y)].picture; }
 
+// One "Game Over" box, then a new game on world 1.
+void expectGameOverAtWorldOne(const Game& g, const FakeScreen& s)
+{
+    ASSERT_EQ(s.messages.size(), 1u);
+    EXPECT_EQ(s.messages[0].text, "Game Over");
+    EXPECT_EQ(g.world, 1);
+    EXPECT_EQ(g.lives, 5);
+    EXPECT_EQ(g.points, 0);
+}
+
 }  // namespace
 
 class Play : public ::testing::TestWithParam<PlayCase> {};
@@ -115,13 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlayCase{"WalkingOntoAGuardWithoutLivesIsGameOver", {{"42 5"}, {"46 2 5", "1"}},
                  [](Game& g) { g.lives = 0; }, "RRRR",
                  {"42050000000000000000"},
-                 [](const Game& g, const FakeScreen& s) {
-                     ASSERT_EQ(s.messages.size(), 1u);
-                     EXPECT_EQ(s.messages[0].text, "Game Over");
-                     EXPECT_EQ(g.world, 1);
-                     EXPECT_EQ(g.lives, 5);
-                     EXPECT_EQ(g.points, 0);
-                 }},
+                 expectGameOverAtWorldOne},
         PlayCase{"CoinBringsTheExtraLifeAtOneHundred", {{"422 5"}}, [](Game& g) { g.points = 98; }, "RR",
                  {},
                  [](const Game& g, const FakeScreen&) {
@@ -227,13 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                      g.lives = 0;
                  },
                  ".", {"40205000000000000000"},
-                 [](const Game& g, const FakeScreen& s) {
-                     ASSERT_EQ(s.messages.size(), 1u);
-                     EXPECT_EQ(s.messages[0].text, "Game Over");
-                     EXPECT_EQ(g.world, 1);
-                     EXPECT_EQ(g.lives, 5);
-                     EXPECT_EQ(g.points, 0);
-                 }},
+                 expectGameOverAtWorldOne},
         // Guard 0 catches; guard 1, also facing the hero, does not act before the reload.
         PlayCase{"CatchStopsTheTickAtOnce", {{"64 2 5", "", "  6"}}, [](Game& g) { g.guarddir[1] = Up; }, ".",
                  {"64020500000000000000"},
