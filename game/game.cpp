@@ -105,7 +105,7 @@ bool Game::loadWorld(int depth)
         return false;
     WorldLine line;
     for (int k = 2; k <= world; ++k) {
-        if (!file_.readLine(line))
+        if (!file_.skipLine())
             return false;  // fewer lines than worlds to skip
     }
     if (file_.atEnd()) {

@@ -1,114 +1,230 @@
 #include "game/worldfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "game/tiles.h"
 
 namespace kemuret {
 
+namespace {
+
+constexpr std::size_t kBufferSize = 256 * 1024;
+
+// The first CR (or, with `lf`, the first CR or LF) in [from, to), or nullptr. Both ends
+// are looked for in slices, so that a file with only one kind of end is not scanned to
+// the end of the buffer for the other one at every line.
+const char* findLineEnd(const char* from, const char* to, bool lf)
+{
+    if (!lf)
+        return static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(to - from)));
+    constexpr std::ptrdiff_t kSlice = 4096;
+    while (from < to) {
+        const char* sliceEnd = to - from > kSlice ? from + kSlice : to;
+        const auto n = static_cast<std::size_t>(sliceEnd - from);
+        const char* cr = static_cast<const char*>(std::memchr(from, '\r', n));
+        const char* nl = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>((cr ? cr : sliceEnd) - from)));
+        if (nl)
+            return nl;
+        if (cr)
+            return cr;
+        from = sliceEnd;
+    }
+    return nullptr;
+}
+
+std::size_t countLineFeeds(const char* from, const char* to)
+{
+    std::size_t n = 0;
+    while (from < to) {
+        const char* p = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(to - from)));
+        if (!p)
+            break;
+        ++n;
+        from = p + 1;
+    }
+    return n;
+}
+
+}  // namespace
+
+std::string readFailureText(ReadFailure failure)
+{
+    switch (failure) {
+    case ReadFailure::None: return {};
+    case ReadFailure::Missing: return "Die Datei gibt es nicht.";
+    case ReadFailure::NotRegular: return "Das ist keine gewöhnliche Datei.";
+    case ReadFailure::Unreadable: return "Die Datei lässt sich nicht öffnen.";
+    case ReadFailure::ReadError: return "Die Datei konnte nicht gelesen werden.";
+    }
+    return {};
+}
+
 WorldFileReader::~WorldFileReader() { close(); }
 
-bool WorldFileReader::open(const std::string& path, LineEnds ends)
+bool WorldFileReader::open(const std::filesystem::path& path, LineEnds ends)
 {
     close();
-    failed_ = false;
+    failure_ = ReadFailure::None;
+    errno_ = 0;
     ends_ = ends;
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+    if (path.empty()) {
+        failure_ = ReadFailure::Missing;
+        errno_ = ENOENT;
         return false;
-    file_ = std::fopen(path.c_str(), "rb");
-    buffer_.resize(64 * 1024);
-    pos_ = end_ = 0;
-    return file_ != nullptr;
-}
-
-int WorldFileReader::peek()
-{
-    if (pos_ == end_) {
-        if (!file_ || failed_)
-            return EOF;
-        end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-        pos_ = 0;
-        if (end_ == 0) {
-            if (std::ferror(file_))
-                failed_ = true;
-            return EOF;
-        }
     }
-    return static_cast<unsigned char>(buffer_[pos_]);
-}
-
-int WorldFileReader::get()
-{
-    const int c = peek();
-    if (c != EOF)
-        ++pos_;
-    return c;
+    // O_NONBLOCK: opening a FIFO for reading would wait for a writer otherwise.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        errno_ = errno;
+        failure_ = (errno_ == ENOENT || errno_ == ENOTDIR) ? ReadFailure::Missing : ReadFailure::Unreadable;
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        errno_ = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        failure_ = ReadFailure::NotRegular;
+        ::close(fd);
+        return false;
+    }
+    // A regular file never blocks; reading it the ordinary way keeps short reads out.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        errno_ = errno;
+        failure_ = ReadFailure::Unreadable;
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    buffer_.resize(kBufferSize);
+    pos_ = end_ = 0;
+    return true;
 }
 
 void WorldFileReader::close()
 {
-    if (file_) {
-        std::fclose(file_);
-        file_ = nullptr;
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
     }
     pos_ = end_ = 0;
 }
 
-bool WorldFileReader::atEnd() { return peek() == EOF; }
+bool WorldFileReader::fill()
+{
+    if (pos_ < end_)
+        return true;
+    if (fd_ < 0 || failure_ != ReadFailure::None)
+        return false;
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            errno_ = errno;
+            failure_ = ReadFailure::ReadError;
+            return false;
+        }
+        pos_ = 0;
+        end_ = static_cast<std::size_t>(n);
+        return n > 0;
+    }
+}
+
+bool WorldFileReader::atEnd() { return !fill(); }
+
+template <typename Piece>
+bool WorldFileReader::passLine(Piece&& piece, bool& endedByCr)
+{
+    endedByCr = false;
+    if (!fill())
+        return false;
+    const bool lf = ends_ == LineEnds::CrOrLf;
+    for (;;) {
+        const char* from = buffer_.data() + pos_;
+        const char* to = buffer_.data() + end_;
+        const char* stop = findLineEnd(from, to, lf);
+        piece(from, stop ? stop : to);
+        if (!stop) {
+            pos_ = end_;
+            if (!fill())
+                return !failed();  // the last line runs to the end of the file
+            continue;
+        }
+        pos_ = static_cast<std::size_t>(stop - buffer_.data()) + 1;
+        if (*stop == '\r') {
+            endedByCr = true;
+            // CR LF is one line end, also when the LF comes with the next read.
+            if (fill() && buffer_[pos_] == '\n')
+                ++pos_;
+            if (failed())
+                return false;
+        }
+        return true;
+    }
+}
 
 bool WorldFileReader::readLine(WorldLine& line)
 {
     line = WorldLine{};
-    if (atEnd())
-        return false;
-    for (;;) {
-        const int c = get();
-        if (c == EOF)
-            return !failed_;
-        if (c == '\r') {
-            if (peek() == '\n')
-                get();
-            line.endedByCr = true;
-            return true;
-        }
-        if (c == '\n') {
-            if (ends_ == LineEnds::CrOrLf)
-                return true;
-            ++line.loneLineFeeds;
-        }
-        if (line.text.size() < static_cast<std::size_t>(kCells))
-            line.text.push_back(static_cast<char>(c));
-        ++line.length;
-    }
+    const bool countLf = ends_ == LineEnds::Cr;
+    return passLine(
+        [&](const char* from, const char* to) {
+            const auto n = static_cast<std::size_t>(to - from);
+            const std::size_t room = static_cast<std::size_t>(kCells) - std::min<std::size_t>(line.text.size(), kCells);
+            line.text.append(from, std::min(n, room));
+            line.length += n;
+            if (countLf)
+                line.loneLineFeeds += countLineFeeds(from, to);
+        },
+        line.endedByCr);
 }
 
-bool readWorldFile(const std::string& path, WorldFileReader::LineEnds ends,
+bool WorldFileReader::skipLine()
+{
+    bool endedByCr = false;
+    return passLine([](const char*, const char*) {}, endedByCr);
+}
+
+bool readWorldFile(const std::filesystem::path& path, WorldFileReader::LineEnds ends,
                    std::vector<WorldLine>& lines, std::string& error)
 {
     lines.clear();
     WorldFileReader reader;
     if (!reader.open(path, ends)) {
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec))
-            error = "Die Datei gibt es nicht.";
-        else if (!std::filesystem::is_regular_file(path, ec))
-            error = "Das ist keine gewöhnliche Datei.";
-        else
-            error = std::strerror(errno);
+        error = readFailureText(reader.failure());
         return false;
     }
     WorldLine line;
     while (reader.readLine(line))
         lines.push_back(std::move(line));
     if (reader.failed()) {
-        error = "Die Datei konnte nicht gelesen werden.";
+        error = readFailureText(reader.failure());
         return false;
     }
     return true;
+}
+
+long long countWorlds(const std::filesystem::path& path, WorldFileReader::LineEnds ends, std::string& error)
+{
+    WorldFileReader reader;
+    if (!reader.open(path, ends)) {
+        error = readFailureText(reader.failure());
+        return -1;
+    }
+    long long n = 0;
+    while (reader.skipLine())
+        ++n;
+    if (reader.failed()) {
+        error = readFailureText(reader.failure());
+        return -1;
+    }
+    return n;
 }
 
 }  // namespace kemuret

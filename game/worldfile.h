@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +18,18 @@ struct WorldLine {
     bool endedByCr = false;    // false when the line ran to the end of the file
 };
 
+// Why a world file could not be read.
+enum class ReadFailure {
+    None,
+    Missing,     // no such file (or a dangling link, or a folder on the way is missing)
+    NotRegular,  // a folder, FIFO, socket or device
+    Unreadable,  // there, but it cannot be opened (permissions, too many open files ...)
+    ReadError,   // opened, but a read failed part way
+};
+
+// One German sentence for the player or designer.
+std::string readFailureText(ReadFailure failure);
+
 class WorldFileReader {
 public:
     enum class LineEnds {
@@ -30,11 +42,13 @@ public:
     WorldFileReader(const WorldFileReader&) = delete;
     WorldFileReader& operator=(const WorldFileReader&) = delete;
 
-    // Opens a regular file read-only. Directories, FIFOs and devices are refused, so a
-    // read can neither block nor run for ever.
-    bool open(const std::string& path, LineEnds ends = LineEnds::Cr);
+    // Opens a regular file read-only. The path is bytes as the file system has them.
+    // It opens without blocking first and then looks at what it opened, so a FIFO put
+    // in the file's place can neither block the open nor a read; directories and
+    // devices are refused the same way. False with failure() set when it cannot.
+    bool open(const std::filesystem::path& path, LineEnds ends = LineEnds::Cr);
     void close();
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return fd_ >= 0; }
 
     // True when no character is left (or the file is not open).
     bool atEnd();
@@ -42,23 +56,37 @@ public:
     // Reads the next line; false at the end of the file or on a read error.
     bool readLine(WorldLine& line);
 
+    // Drops the next line without keeping any of it; false at the end or on a read error.
+    bool skipLine();
+
     // True when the last read stopped on an error rather than the end of the file.
-    bool failed() const { return failed_; }
+    bool failed() const { return failure_ == ReadFailure::ReadError; }
+    // Why the last open or read failed; None while all is well.
+    ReadFailure failure() const { return failure_; }
+    // The system's error number of that failure, 0 when there was none.
+    int errorNumber() const { return errno_; }
 
 private:
-    // Our own buffer: one fread per 64 KiB instead of a locked getc per character.
-    int get();
-    int peek();
+    // Refills the buffer when it is used up; false at the end of the file or on an error.
+    bool fill();
+    // Moves past the next line, handing each piece of it (without the end) to `piece`.
+    template <typename Piece>
+    bool passLine(Piece&& piece, bool& endedByCr);
 
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     std::vector<char> buffer_;
     std::size_t pos_ = 0, end_ = 0;
     LineEnds ends_ = LineEnds::Cr;
-    bool failed_ = false;
+    ReadFailure failure_ = ReadFailure::None;
+    int errno_ = 0;
 };
 
 // Reads every line of a world file; false (with the reason in `error`) when it cannot be read.
-bool readWorldFile(const std::string& path, WorldFileReader::LineEnds ends,
+bool readWorldFile(const std::filesystem::path& path, WorldFileReader::LineEnds ends,
                    std::vector<WorldLine>& lines, std::string& error);
+
+// The number of worlds (lines) of a file, read without keeping any of it; -1 (with the
+// reason in `error`) when it cannot be read.
+long long countWorlds(const std::filesystem::path& path, WorldFileReader::LineEnds ends, std::string& error);
 
 }  // namespace kemuret
