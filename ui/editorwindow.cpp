@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cstdlib>
@@ -530,19 +530,11 @@ void EditorWindow::testPlay()
 
 bool EditorWindow::writeFile(const QString& path, QString& error) const
 {
-    const std::string bytes = serializeWorlds(doc_.worlds());
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        error = out.errorString();
-        return false;
-    }
-    if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        error = out.errorString();
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
-        error = out.errorString();
+    // Not QSaveFile: it renames a half-written file over the old one when the disk fills
+    // up at its last flush, and it cannot reach a folder whose name is not UTF-8.
+    std::string reason;
+    if (!saveWorldFile(QFile::encodeName(path).toStdString(), serializeWorlds(doc_.worlds()), reason)) {
+        error = QString::fromStdString(reason);
         return false;
     }
     return true;

@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,6 +155,7 @@ private slots:
     void saveWritesTheFileAndCloses();
     void checkListsProblemsByWorld();
     void failedSaveKeepsTheOldFileAndTheEditor();
+    void fullDiskKeepsTheOldFileAndTheEditor();
     void closingAsksAboutUnsavedChanges();
     void openingReportsRepairsAndLoneLineFeeds();
     void openingAFileThatCannotBeRead();
@@ -440,6 +443,65 @@ void TestEditor::failedSaveKeepsTheOldFileAndTheEditor()
     e->Command_OK();
     QCOMPARE(boxes.texts, QStringList{});
     QCOMPARE(readAll(path), bytesOf(edited));
+}
+
+// A disk that fills up during the save: files may grow only to `limit` bytes for as long
+// as it lives (writes past it fail with EFBIG instead of a signal).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = old_;
+        lower.rlim_cur = limit;
+        ok_ = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+    bool ok_ = false;
+};
+
+void TestEditor::fullDiskKeepsTheOldFileAndTheEditor()
+{
+    // 20 worlds (6,040 bytes) saved as 40 (12,080 bytes) with room for none, one or two pages.
+    for (rlim_t limit : {rlim_t{0}, rlim_t{4096}, rlim_t{8192}}) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("full.gam");
+        const QByteArray old = bytesOf(std::vector<WorldCodes>(20, playable()));
+        QCOMPARE(old.size(), 6040);
+        writeAll(path, old);
+        EditorWindow* e = make(path, std::vector<WorldCodes>(40, playable()));
+        QVERIFY(e);
+        drag(e->field(), cellIndex(10, 10), cellIndex(11, 10));
+        const std::vector<WorldCodes> edited = e->document().worlds();
+        QStringList texts;
+        {
+            Boxes boxes;
+            FileSizeLimit full(limit);
+            QVERIFY(full.ok());
+            QTest::keyClick(e, Qt::Key_S, Qt::ControlModifier);
+            texts = boxes.texts;
+        }
+        QCOMPARE(readAll(path), old);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"full.gam"});
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().contains(QStringLiteral("nicht gespeichert")), qPrintable(texts.first()));
+        QVERIFY2(texts.first().contains(QString::fromUtf8("zu groß")), qPrintable(texts.first()));
+        QVERIFY(!editor.isNull());
+        QVERIFY(e->isVisible());
+        QVERIFY(e->document().modified());
+        QCOMPARE(e->document().worlds(), edited);
+        delete editor.data();
+    }
 }
 
 void TestEditor::closingAsksAboutUnsavedChanges()
