@@ -6,20 +6,11 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/nullscreen.h"
 
 namespace {
 
 using namespace kemuret;
-
-class NullScreen : public Screen {
-public:
-    void cellChanged(int) override {}
-    void digitChanged(StatusField, int) override {}
-    void repaintNow() override {}
-    MessageResult message(std::string_view, MessageKind) override { return MessageResult::Ok; }
-    void showVictory() override {}
-    std::string chooseFile(std::string_view, std::string_view, std::string_view) override { return {}; }
-};
 
 // 41 guards spread over an open field; the hero is walled into a corner so no catch
 // (and no reload) ever interrupts the ticks.
@@ -54,14 +45,13 @@ void BM_GuardTick(benchmark::State& state)
     NullScreen screen;
     Game game(screen);
     game.Form_Load();
-    game.gamefile = writeFile("kemuret-bench-1.gam", 1);
     game.cleardata();
-    game.loadnewgame();
+    game.startWorld(openFieldWorld());
     for (auto _ : state) {
         game.Timer1_Timer();
-        benchmark::DoNotOptimize(game.guardx);
+        benchmark::DoNotOptimize(game.snapshot());
     }
-    state.counters["guards"] = game.guards;
+    state.counters["guards"] = game.guards();
 }
 BENCHMARK(BM_GuardTick);
 
@@ -74,16 +64,13 @@ void BM_HeroStep(benchmark::State& state)
     line[0] = '4';
     line[299] = '5';
     line[298] = '2';
-    const auto path = std::filesystem::temp_directory_path() / "kemuret-bench-2.gam";
-    std::ofstream(path, std::ios::binary) << line << "\r\n";
-    game.gamefile = path.string();
     game.cleardata();
-    game.loadnewgame();
+    game.startWorld(line);
     bool right = true;
     for (auto _ : state) {
         // Back and forth along the empty top row.
         if (right) game.keyright(); else game.keyleft();
-        if (game.herox == 18 || game.herox == 0)
+        if (game.herox() == 18 || game.herox() == 0)
             right = !right;
     }
 }
@@ -94,12 +81,9 @@ void BM_LoadWorld(benchmark::State& state)
     NullScreen screen;
     Game game(screen);
     game.Form_Load();
-    game.gamefile = writeFile("kemuret-bench-3.gam", 10000);
-    game.cleardata();
-    for (auto _ : state) {
-        game.world = static_cast<std::int16_t>(state.range(0));
-        game.loadnewgame();
-    }
+    const std::string path = writeFile("kemuret-bench-3.gam", 10000);
+    for (auto _ : state)
+        game.playWorld(path, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_LoadWorld)->Arg(1)->Arg(10000);
 

@@ -1,21 +1,11 @@
 #include "game/game.h"
 
-#include <charconv>
 #include <filesystem>
 #include <system_error>
 
 namespace kemuret {
 
 namespace {
-
-// The numeric value of a cell's Tag: its leading digits, or 0 when it is no number.
-int tagValue(const std::string& tag)
-{
-    int v = 0;
-    const auto [ptr, ec] = std::from_chars(tag.data(), tag.data() + tag.size(), v);
-    (void)ptr;
-    return ec == std::errc() ? v : 0;
-}
 
 // Counts a message box as open for as long as it is on screen, so that guard ticks
 // and steps arriving meanwhile are dropped: one catch must never cost two lives.
@@ -37,7 +27,10 @@ std::string loadFailureText(const std::string& gamefile)
     return "Die Datei Game.dat wurde nicht gefunden. Gesucht wurde:\r" + gamefile;
 }
 
-Game::Game(Screen& screen) : screen_(screen) {}
+Game::Game(Screen& screen) : screen_(screen)
+{
+    tags_.fill("0");
+}
 
 std::string Game::defaultGamefile()
 {
@@ -49,33 +42,26 @@ std::string Game::defaultGamefile()
 void Game::Form_Load()
 {
     makenewfields();
-    gamefile = defaultGamefile();
+    gamefile_ = defaultGamefile();
 }
 
 void Game::makenewfields()
 {
-    for (int x = 0; x < kColumns; ++x) {
-        for (int y = 0; y < kRows; ++y) {
-            const int i = cellIndex(x, y);
-            Feld[i].Tag = "0";
-            Feld[i].picture = block(Empty);
-            screen_.cellChanged(i);
-        }
-    }
+    for (int x = 0; x < kColumns; ++x)
+        for (int y = 0; y < kRows; ++y) setCell(cellIndex(x, y), block(Empty), "0");
 }
 
 void Game::cleardata()
 {
-    for (int i = 0; i < 5; ++i)
-        setDigit(StatusField::Punkte, i, 0);
-    world = 1;
-    lives = 5;
-    points = 0;
+    for (int i = 0; i < 5; ++i) setDigit(StatusField::Punkte, i, 0);
+    world_ = 1;
+    lives_ = 5;
+    points_ = 0;
     // Every game earns its first extra life at 100 points.
-    bonus = 0;
-    showpoints("Leben", lives);
-    showpoints("Welt", world);
-    showpoints("Punkte", points);
+    bonus_ = 0;
+    showpoints("Leben", lives_);
+    showpoints("Welt", world_);
+    showpoints("Punkte", points_);
 }
 
 // ---------------------------------------------------------------- loading
@@ -85,32 +71,59 @@ void Game::loadnewgame()
     if (!loadWorld(0)) {
         // The file is closed on every path, also before the message waits for the player.
         file_.close();
-        message(loadFailureText(gamefile), MessageKind::Ok);
+        message(loadFailureText(gamefile_), MessageKind::Ok);
     }
+}
+
+void Game::setCell(int i, Picture p, std::string_view tag)
+{
+    const auto at = static_cast<std::size_t>(i);
+    tags_[at] = tag;
+    play_.pictures[at] = p;
+    screen_.cellChanged(i, p);
+}
+
+void Game::wallUp()
+{
+    play_.area.fill(Wall);
+    play_.hasHero = false;
+    play_.hasDoor = false;
+    for (int i = 0; i < kCells; ++i) setCell(i, block(Wall), "0");
+}
+
+bool Game::showWorld(std::string_view line)
+{
+    const WorldCodes codes = decodeWorld(line);
+    static const std::array<std::string, 8> kTags{"0", "1", "2", "3", "4", "5", "6", "7"};
+    for (int i = 0; i < kCells; ++i) {
+        const int c = codes[static_cast<std::size_t>(i)];
+        if (c > Stone)
+            return false;  // no picture for "8" or "9"
+        setCell(i, block(c), kTags[static_cast<std::size_t>(c)]);
+    }
+    return fn2area();
+}
+
+bool Game::startWorld(std::string_view line)
+{
+    wallUp();
+    return showWorld(line);
 }
 
 bool Game::loadWorld(int depth)
 {
     file_.close();
-    for (auto& column : area_)
-        column.fill(Wall);
-    hasHero_ = false;
-    hasDoor_ = false;
-    for (int i = 0; i < kCells; ++i) {
-        Feld[i].Tag = "0";
-        Feld[i].picture = block(Wall);
-        screen_.cellChanged(i);
-    }
-    if (!file_.open(gamefile))
+    wallUp();
+    if (!file_.open(gamefile_))
         return false;
     WorldLine line;
-    for (int k = 2; k <= world; ++k) {
+    for (int k = 2; k <= world_; ++k) {
         if (!file_.skipLine())
             return false;  // fewer lines than worlds to skip
     }
     if (file_.atEnd()) {
         // A file without a single line would win for ever; it is a failed load instead.
-        if (file_.failed() || world <= 1 || depth > 0)
+        if (file_.failed() || world_ <= 1 || depth > 0)
             return false;
         file_.close();
         screen_.showVictory();
@@ -119,82 +132,78 @@ bool Game::loadWorld(int depth)
     }
     if (!file_.readLine(line))
         return false;
-    for (int i = 0; i < kCells; ++i) {
-        const int c = i < static_cast<int>(line.text.size()) ? charCode(line.text[i]) : 0;
-        if (c > Stone)
-            return false;  // no picture for "8" or "9"
-        Feld[i].picture = block(c);
-        Feld[i].Tag = std::to_string(c);
-        screen_.cellChanged(i);
-    }
     file_.close();
-    return fn2area();
+    return showWorld(line.text);
 }
 
 bool Game::fn2area()
 {
-    coins = 0;
-    gotcoins = 0;
-    hasHero_ = false;
-    hasDoor_ = false;
+    PlayState& p = play_;
+    p.coins = 0;
+    p.gotcoins = 0;
+    p.hasHero = false;
+    p.hasDoor = false;
     int n = 0;
     for (int i = 0; i < kCells; ++i) {
         const int y = i / kColumns;
         const int x = i - kColumns * y;
-        const int v = tagValue(Feld[i].Tag);
-        area(x, y) = sat16(v);
+        const int v = tagValue(tags_[static_cast<std::size_t>(i)]);
+        p.area(x, y) = sat16(v);
         if (v == Coin)
-            ++coins;
+            ++p.coins;
         if (v == Hero) {
-            herox = static_cast<std::int16_t>(x);
-            heroy = static_cast<std::int16_t>(y);
-            hasHero_ = true;
+            p.herox = static_cast<std::int16_t>(x);
+            p.heroy = static_cast<std::int16_t>(y);
+            p.hasHero = true;
         }
         if (v == Door) {
-            doorx = static_cast<std::int16_t>(x);
-            doory = static_cast<std::int16_t>(y);
-            hasDoor_ = true;
+            p.doorx = static_cast<std::int16_t>(x);
+            p.doory = static_cast<std::int16_t>(y);
+            p.hasDoor = true;
         }
         if (v == Guard) {
             if (n == kMaxGuards)
                 return false;  // the guard table is full
-            guardx[n] = static_cast<std::int16_t>(x);
-            guardy[n] = static_cast<std::int16_t>(y);
-            guarddir[n] = Right;
+            p.guardx[n] = static_cast<std::int16_t>(x);
+            p.guardy[n] = static_cast<std::int16_t>(y);
+            p.guarddir[n] = Right;
             ++n;
         }
     }
-    guards = static_cast<std::int16_t>(n);
+    p.guards = static_cast<std::int16_t>(n);
     return true;
+}
+
+void Game::restore(const PlayState& state)
+{
+    for (int i = 0; i < kCells; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (play_.pictures[at] != state.pictures[at])
+            screen_.cellChanged(i, state.pictures[at]);
+    }
+    play_ = state;
 }
 
 // ---------------------------------------------------------------- status display
 
-void Game::setDigit(StatusField f, int cell, std::uint8_t number)
+void Game::setDigit(StatusField f, int cell, int number)
 {
-    switch (f) {
-    case StatusField::Punkte: pnum[cell] = number; break;
-    case StatusField::Leben: lnum[cell] = number; break;
-    case StatusField::Welt: wnum[cell] = number; break;
-    }
-    screen_.digitChanged(f, cell);
+    screen_.digitChanged(f, cell, number);
 }
 
 void Game::showpoints(std::string_view geraet, std::int16_t punkte)
 {
-    if (points > (bonus + 1) * 100 - 1) {
-        bonus = sat16(bonus + 1);
-        lives = sat16(lives + 1);
-        showpoints("Leben", lives);
+    if (points_ > (bonus_ + 1) * 100 - 1) {
+        bonus_ = sat16(bonus_ + 1);
+        lives_ = sat16(lives_ + 1);
+        showpoints("Leben", lives_);
     }
 
     // The value with one blank in front; digits(1) is the units, 10 marks a blank.
     const std::string t = " " + std::to_string(punkte < 0 ? 0 : punkte);
     const int len = static_cast<int>(t.size());
-    for (int i = 1; i <= len; ++i)
-        digits[i] = static_cast<std::int16_t>(charCode(t[len - i]));
-    for (int i = len; i <= 5; ++i)
-        digits[i] = 10;
+    for (int i = 1; i <= len; ++i) digits_[i] = static_cast<std::int16_t>(charCode(t[len - i]));
+    for (int i = len; i <= 5; ++i) digits_[i] = 10;
 
     StatusField field;
     int n;
@@ -211,11 +220,11 @@ void Game::showpoints(std::string_view geraet, std::int16_t punkte)
         return;
     }
     for (int i = 1; i <= n; ++i) {
-        if (digits[i] == 10) {
+        if (digits_[i] == 10) {
             setDigit(field, i - 1, 0);
             return;
         }
-        setDigit(field, i - 1, static_cast<std::uint8_t>(digits[i] + 1));
+        setDigit(field, i - 1, digits_[i] + 1);
     }
 }
 
@@ -224,76 +233,78 @@ void Game::showpoints(std::string_view geraet, std::int16_t punkte)
 void Game::setPicture(int x, int y, Picture p)
 {
     const int i = cellIndex(x, y);
-    Feld[i].picture = p;
-    screen_.cellChanged(i);
+    play_.pictures[static_cast<std::size_t>(i)] = p;
+    screen_.cellChanged(i, p);
 }
 
 void Game::step(int heading)
 {
-    if (modal_ > 0 || !hasHero_)
+    PlayState& p = play_;
+    if (modal_ > 0 || !p.hasHero)
         return;
     const int dx = headingDx(heading), dy = headingDy(heading);
-    const int tx = herox + dx, ty = heroy + dy;
-    const int target = area(tx, ty);
+    const int tx = p.herox + dx, ty = p.heroy + dy;
+    const int target = p.area(tx, ty);
     if (target == Wall || target == Door)
         return;
     if (target == Stone) {
         const int bx = tx + dx, by = ty + dy;
-        if (area(bx, by) != Empty)
+        if (p.area(bx, by) != Empty)
             return;
-        area(bx, by) = Stone;
+        p.area(bx, by) = Stone;
         setPicture(bx, by, block(Stone));
     }
-    const int oldx = herox, oldy = heroy;
-    herox = static_cast<std::int16_t>(tx);
-    heroy = static_cast<std::int16_t>(ty);
+    const int oldx = p.herox, oldy = p.heroy;
+    p.herox = static_cast<std::int16_t>(tx);
+    p.heroy = static_cast<std::int16_t>(ty);
     setPicture(oldx, oldy, block(Empty));
     setPicture(tx, ty, player(heading));
     screen_.repaintNow();
     getthing();
-    if (reloaded == 1) {
-        reloaded = 0;
+    if (reloaded_ == 1) {
+        reloaded_ = 0;
         return;
     }
-    area(herox, heroy) = Hero;
-    area(oldx, oldy) = Empty;
+    p.area(p.herox, p.heroy) = Hero;
+    p.area(oldx, oldy) = Empty;
 }
 
 void Game::getthing()
 {
-    if (area(herox, heroy) == Coin) {
-        gotcoins = sat16(gotcoins + 1);
+    PlayState& p = play_;
+    if (p.area(p.herox, p.heroy) == Coin) {
+        p.gotcoins = sat16(p.gotcoins + 1);
         // A world without a door cell has no door to open.
-        if (gotcoins == coins && hasDoor_) {
-            area(doorx, doory) = OpenDoor;
-            setPicture(doorx, doory, Picture::DoorOpen);
+        if (p.gotcoins == p.coins && p.hasDoor) {
+            p.area(p.doorx, p.doory) = OpenDoor;
+            setPicture(p.doorx, p.doory, Picture::DoorOpen);
         }
-        points = sat16(points + 1);
-        showpoints("Punkte", points);
+        points_ = sat16(points_ + 1);
+        showpoints("Punkte", points_);
     }
-    if (area(herox, heroy) == OpenDoor) {
-        world = sat16(world + 1);
-        points = sat16(points + 10);
-        showpoints("Welt", world);
-        showpoints("Punkte", points);
-        reloaded = 1;
+    if (p.area(p.herox, p.heroy) == OpenDoor) {
+        world_ = sat16(world_ + 1);
+        points_ = sat16(points_ + 10);
+        showpoints("Welt", world_);
+        showpoints("Punkte", points_);
+        reloaded_ = 1;
         loadnewgame();
     }
     // After a load the hero position is only trusted if the new world has a hero.
-    if (hasHero_ && area(herox, heroy) == Guard) {
-        reloaded = 1;
+    if (p.hasHero && p.area(p.herox, p.heroy) == Guard) {
+        reloaded_ = 1;
         loseLife();
     }
 }
 
 void Game::loseLife()
 {
-    lives = sat16(lives - 1);
-    if (lives == -1) {
+    lives_ = sat16(lives_ - 1);
+    if (lives_ == -1) {
         message("Game Over", MessageKind::Ok);
         cleardata();
     }
-    showpoints("Leben", lives);
+    showpoints("Leben", lives_);
     loadnewgame();
 }
 
@@ -303,27 +314,28 @@ void Game::Timer1_Timer()
 {
     if (modal_ > 0)
         return;
-    const int n = guards;
-    for (int i = 0; i < n; ++i) {
-        const int d = guarddir[i];
+    PlayState& p = play_;
+    const int n = p.guards;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+        const int d = p.guarddir[i];
         if (d < Up || d > Left)
             continue;
-        const int x = guardx[i], y = guardy[i];
+        const int x = p.guardx[i], y = p.guardy[i];
         const int ax = x + headingDx(d), ay = y + headingDy(d);
-        const int c = area(ax, ay);
+        const int c = p.area(ax, ay);
         if (c == Hero) {
             loseLife();
             return;
         }
         if (c > 0) {
-            guarddir[i] = static_cast<std::int16_t>((d + 1) % 4);
+            p.guarddir[i] = static_cast<std::int16_t>((d + 1) % 4);
         } else {
-            guardx[i] = static_cast<std::int16_t>(ax);
-            guardy[i] = static_cast<std::int16_t>(ay);
+            p.guardx[i] = static_cast<std::int16_t>(ax);
+            p.guardy[i] = static_cast<std::int16_t>(ay);
             setPicture(ax, ay, waechter(d));
             setPicture(x, y, block(Empty));
-            area(ax, ay) = Guard;
-            area(x, y) = Empty;
+            p.area(ax, ay) = Guard;
+            p.area(x, y) = Empty;
         }
     }
 }
@@ -338,12 +350,15 @@ MessageResult Game::message(std::string_view text, MessageKind kind)
 
 void Game::menunew_Click()
 {
-    gamefile = defaultGamefile();
+    gamefile_ = defaultGamefile();
     cleardata();
     loadnewgame();
 }
 
-void Game::menureload_Click() { loseLife(); }
+void Game::menureload_Click()
+{
+    loseLife();
+}
 
 void Game::menuloadgame_Click()
 {
@@ -357,7 +372,7 @@ void Game::menuloadgame_Click()
     }
     if (path.empty())
         return;
-    gamefile = path;
+    gamefile_ = path;
     cleardata();
     loadnewgame();
 }
@@ -374,10 +389,10 @@ bool Game::Image1_Click()
 
 void Game::playWorld(const std::string& path, int worldNumber)
 {
-    gamefile = path;
+    gamefile_ = path;
     cleardata();
-    world = sat16(std::max(worldNumber, 1));
-    showpoints("Welt", world);
+    world_ = sat16(std::max(worldNumber, 1));
+    showpoints("Welt", world_);
     loadnewgame();
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/tiles.h"
+
 namespace kemuret {
 
 enum class StatusField { Punkte, Leben, Welt };
@@ -19,11 +21,12 @@ class Screen {
 public:
     virtual ~Screen() = default;
 
-    // Field cell `index` (y * 20 + x) now shows another picture; read it from the game.
-    virtual void cellChanged(int index) = 0;
+    // Field cell `index` (y * 20 + x) now shows `picture`.
+    virtual void cellChanged(int index, Picture picture) = 0;
 
-    // Digit cell `cell` (0 is the rightmost) of a status field shows another digit picture.
-    virtual void digitChanged(StatusField field, int cell) = 0;
+    // Digit cell `cell` (0 is the rightmost) of a status field now shows `number`:
+    // 0 blank, d + 1 the digit d.
+    virtual void digitChanged(StatusField field, int cell, int number) = 0;
 
     // Bring everything changed so far on screen before the current event returns.
     virtual void repaintNow() = 0;

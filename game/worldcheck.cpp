@@ -75,13 +75,6 @@ std::vector<std::string> checkWorld(const WorldCodes& codes)
     return problems;
 }
 
-WorldCodes worldCodes(const WorldLine& line)
-{
-    WorldCodes codes{};
-    for (std::size_t i = 0; i < codes.size() && i < line.text.size(); ++i)
-        codes[i] = static_cast<std::uint8_t>(charCode(line.text[i]));
-    return codes;
-}
 
 std::vector<std::string> checkLine(const WorldLine& line)
 {
@@ -120,7 +113,7 @@ std::vector<std::string> checkLine(const WorldLine& line)
     else if (line.length > static_cast<std::size_t>(kCells))
         problems.push_back("Die Zeile ist " + std::to_string(line.length) +
                            " Zeichen lang, zu lang (300 sind richtig).");
-    for (auto& p : checkWorld(worldCodes(line))) problems.push_back(std::move(p));
+    for (auto& p : checkWorld(decodeWorld(line.text))) problems.push_back(std::move(p));
     return problems;
 }
 

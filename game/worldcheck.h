@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "game/tiles.h"
+#include "game/worldcodec.h"
 #include "game/worldfile.h"
 
 namespace kemuret {
-
-using WorldCodes = std::array<std::uint8_t, kCells>;  // tile codes 0..7 of one world, index y*20+x
 
 // The problems of one world, each one German sentence (e.g. "Kein Held.", "3 Helden." ...),
 // empty when the world is fine: hero count (exactly one), door count (exactly one), no coin,
@@ -20,10 +19,6 @@ using WorldCodes = std::array<std::uint8_t, kCells>;  // tile codes 0..7 of one 
 // and closed doors; stones and guards count as passable; the door counts as reached when a
 // reached cell touches it).
 std::vector<std::string> checkWorld(const WorldCodes& codes);
-
-// The codes a world line loads as (anything but "0".."9" is 0, a short line is padded with 0).
-// Codes 8 and 9 are kept as they are; checkLine reports them.
-WorldCodes worldCodes(const WorldLine& line);
 
 // The problems of one line of a world file as the game reads it: characters other than
 // "0" to "7", a length other than 300, and then everything checkWorld finds.

@@ -13,17 +13,6 @@ namespace kemuret {
 
 // ---------------------------------------------------------------- files
 
-WorldCodes editorCodes(const WorldLine& line, bool& emptied)
-{
-    WorldCodes codes = worldCodes(line);
-    // 8 and 9 have no tile picture: the game cannot load them, the editor shows them empty.
-    for (auto& c : codes)
-        if (c > Stone)
-            c = Empty;
-    emptied = std::any_of(line.text.begin(), line.text.end(), [](char ch) { return ch < '0' || ch > '7'; });
-    return codes;
-}
-
 bool loadEditorFile(const std::string& path, WorldFileReader::LineEnds ends, EditorFile& out,
                     std::string& error)
 {
@@ -34,24 +23,12 @@ bool loadEditorFile(const std::string& path, WorldFileReader::LineEnds ends, Edi
     out.worlds.reserve(lines.size());
     for (std::size_t n = 0; n < lines.size(); ++n) {
         bool emptied = false;
-        out.worlds.push_back(editorCodes(lines[n], emptied));
+        out.worlds.push_back(decodeForEditor(lines[n].text, emptied));
         if (emptied)
             out.emptiedWorlds.push_back(static_cast<int>(n + 1));
         out.loneLineFeeds += lines[n].loneLineFeeds;
     }
     return true;
-}
-
-std::string serializeWorlds(const std::vector<WorldCodes>& worlds)
-{
-    std::string out;
-    out.reserve(worlds.size() * (kCells + 2));
-    for (const auto& w : worlds) {
-        for (auto c : w)
-            out.push_back(static_cast<char>('0' + std::min<int>(c, Stone)));
-        out += "\r\n";
-    }
-    return out;
 }
 
 std::string saveFailureText(int err)
@@ -159,23 +136,6 @@ bool saveWorldFile(const std::filesystem::path& path, std::string_view bytes, st
 }
 
 // ---------------------------------------------------------------- the shift
-
-std::int16_t tagValue(std::string_view tag)
-{
-    while (!tag.empty() && tag.front() == ' ')
-        tag.remove_prefix(1);
-    while (!tag.empty() && tag.back() == ' ')
-        tag.remove_suffix(1);
-    if (!tag.empty() && tag.front() == '+')
-        tag.remove_prefix(1);
-    long long v = 0;
-    const auto [end, ec] = std::from_chars(tag.data(), tag.data() + tag.size(), v);
-    if (tag.empty() || end != tag.data() + tag.size())
-        return 0;
-    if (ec == std::errc::result_out_of_range)
-        return tag.front() == '-' ? std::int16_t{-32768} : std::int16_t{32767};
-    return sat16(static_cast<int>(std::clamp<long long>(v, -32768, 32767)));
-}
 
 namespace {
 

@@ -27,16 +27,9 @@ struct EditorFile {
     std::size_t loneLineFeeds = 0;
 };
 
-// The codes of one line as the editor shows them: "0".."7" as they are, everything else
-// empty. `emptied` is set when a character other than "0".."7" stood in the line.
-WorldCodes editorCodes(const WorldLine& line, bool& emptied);
-
 // Reads a world file with the game's reader. False, with the reader's reason, when it cannot.
 bool loadEditorFile(const std::string& path, WorldFileReader::LineEnds ends, EditorFile& out,
                     std::string& error);
-
-// The world file of these worlds: 300 digits a line, CR LF after each line.
-std::string serializeWorlds(const std::vector<WorldCodes>& worlds);
 
 // Replaces the file at `path` (bytes as the file system has them) by `bytes`, atomically:
 // everything goes to a new file in the same folder, which is checked at every write,
@@ -60,9 +53,6 @@ public:
     // Shows the picture of `block(code)` in cell i.
     virtual void setPicture(int i, int code) = 0;
 };
-
-// The number a `Tag` holds; text that is not a number counts 0. Kept to 16 bits.
-std::int16_t tagValue(std::string_view tag);
 
 // For each heading (0 up, 1 right, 2 down, 3 left): true when the edge in that direction
 // sums to 0, i.e. the arrow of that direction is shown. Sums are 16-bit game numbers.

@@ -8,9 +8,6 @@
 
 namespace kemuret {
 
-// Characters "0" to "9" give their value, everything else 0.
-constexpr int charCode(char c) { return (c >= '0' && c <= '9') ? c - '0' : 0; }
-
 struct WorldLine {
     std::string text;          // the first 300 characters; the rest is skipped, never kept
     std::size_t length = 0;    // the whole length before the line end

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/tiles.h"
+#include "game/worldcodec.h"
 #include "game/worldfile.h"
 #include "ui/pictures.h"
 

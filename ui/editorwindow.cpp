@@ -516,7 +516,7 @@ void EditorWindow::testPlay()
             return;
         }
     }
-    const std::string bytes = serializeWorlds(doc_.worlds());
+    const std::string bytes = encodeWorlds(doc_.worlds());
     if (!testFile_->resize(0) || !testFile_->seek(0) ||
         testFile_->write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
         !testFile_->flush()) {
@@ -533,7 +533,7 @@ bool EditorWindow::writeFile(const QString& path, QString& error) const
     // Not QSaveFile: it renames a half-written file over the old one when the disk fills
     // up at its last flush, and it cannot reach a folder whose name is not UTF-8.
     std::string reason;
-    if (!saveWorldFile(QFile::encodeName(path).toStdString(), serializeWorlds(doc_.worlds()), reason)) {
+    if (!saveWorldFile(QFile::encodeName(path).toStdString(), encodeWorlds(doc_.worlds()), reason)) {
         error = QString::fromStdString(reason);
         return false;
     }

@@ -34,10 +34,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), game_(*this)
     panel1_->setFocusPolicy(Qt::NoFocus);
     setCentralWidget(panel1_);
 
-    field_ = new FieldWidget(game_, panel1_);
+    field_ = new FieldWidget(panel1_);
     // Two pixels wider than designed so that the sunken border leaves the last column whole.
     field_->setGeometry(tw(120), tw(120), tw(6040) + 2, tw(4575));
-    field_->onArrow = [this](int heading) { game_.step(heading); };
+    connect(field_, &FieldWidget::keyleft, this, [this] { game_.keyleft(); });
+    connect(field_, &FieldWidget::keyup, this, [this] { game_.keyup(); });
+    connect(field_, &FieldWidget::keyright, this, [this] { game_.keyright(); });
+    connect(field_, &FieldWidget::keydown, this, [this] { game_.keydown(); });
 
     status_ = new StatusPanel(panel1_);
     status_->setGeometry(twRect(6240, 120, 1335, 4575));
@@ -101,22 +104,9 @@ void MainWindow::placeOnScreen()
 
 // ---------------------------------------------------------------- Screen
 
-void MainWindow::cellChanged(int index)
-{
-    // Only the cell that changed is repainted.
-    field_->update(FieldWidget::cellRect(index));
-}
+void MainWindow::cellChanged(int index, Picture picture) { field_->setCell(index, picture); }
 
-void MainWindow::digitChanged(StatusField field, int cell)
-{
-    int number = 0;
-    switch (field) {
-    case StatusField::Punkte: number = game_.pnum[cell]; break;
-    case StatusField::Leben: number = game_.lnum[cell]; break;
-    case StatusField::Welt: number = game_.wnum[cell]; break;
-    }
-    status_->setDigit(field, cell, number);
-}
+void MainWindow::digitChanged(StatusField field, int cell, int number) { status_->setDigit(field, cell, number); }
 
 void MainWindow::repaintNow() { repaint(); }
 

@@ -28,8 +28,8 @@ public:
     QWidget* panel() const { return panel1_; }
 
     // Screen
-    void cellChanged(int index) override;
-    void digitChanged(StatusField field, int cell) override;
+    void cellChanged(int index, Picture picture) override;
+    void digitChanged(StatusField field, int cell, int number) override;
     void repaintNow() override;
     MessageResult message(std::string_view text, MessageKind kind) override;
     void showVictory() override;

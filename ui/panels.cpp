@@ -29,7 +29,7 @@ void drawSunkenBorder(QPainter& p, const QRect& r)
 
 // ---------------------------------------------------------------- field
 
-FieldWidget::FieldWidget(const Game& game, QWidget* parent) : QWidget(parent), game_(game)
+FieldWidget::FieldWidget(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Panel3D2"));
     setFocusPolicy(Qt::StrongFocus);
@@ -40,6 +40,12 @@ QRect FieldWidget::cellRect(int index)
 {
     const int x = index % kColumns, y = index / kColumns;
     return QRect(tw(x * 300 + 20), tw(y * 300 + 20), 20, 20);
+}
+
+void FieldWidget::setCell(int index, Picture p)
+{
+    cells_[static_cast<std::size_t>(index)] = p;
+    update(cellRect(index));
 }
 
 bool FieldWidget::event(QEvent* e)
@@ -59,17 +65,14 @@ void FieldWidget::keyPressEvent(QKeyEvent* e) { Panel3D2_KeyDown(e); }
 
 void FieldWidget::Panel3D2_KeyDown(QKeyEvent* e)
 {
-    int heading;
     switch (e->key()) {
-    case Qt::Key_Left: heading = Left; break;
-    case Qt::Key_Up: heading = Up; break;
-    case Qt::Key_Right: heading = Right; break;
-    case Qt::Key_Down: heading = Down; break;
+    case Qt::Key_Left: emit keyleft(); break;
+    case Qt::Key_Up: emit keyup(); break;
+    case Qt::Key_Right: emit keyright(); break;
+    case Qt::Key_Down: emit keydown(); break;
     default: QWidget::keyPressEvent(e); return;
     }
     e->accept();
-    if (onArrow)
-        onArrow(heading);
 }
 
 void FieldWidget::paintEvent(QPaintEvent* e)
@@ -80,7 +83,7 @@ void FieldWidget::paintEvent(QPaintEvent* e)
     for (int i = 0; i < kCells; ++i) {
         const QRect r = cellRect(i);
         if (r.intersects(e->rect()))
-            p.drawPixmap(r.topLeft(), picture(game_.Feld[i].picture));
+            p.drawPixmap(r.topLeft(), picture(cells_[static_cast<std::size_t>(i)]));
     }
 }
 

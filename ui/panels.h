@@ -14,17 +14,26 @@ namespace kemuret::ui {
 // Draws the two-pixel sunken border of a 3D panel.
 void drawSunkenBorder(QPainter& p, const QRect& r);
 
-// The playing field: 300 cells painted from the game, the window's only tab stop.
+// The playing field: 300 cells showing the pictures pushed to them, the window's only
+// tab stop. Arrow keys leave it as the four signals; modifiers are not looked at and
+// each auto-repeat is a step.
 class FieldWidget : public QWidget {
     Q_OBJECT
 public:
-    FieldWidget(const Game& game, QWidget* parent);
+    explicit FieldWidget(QWidget* parent);
 
     // Where cell (x, y) lies inside the panel.
     static QRect cellRect(int index);
 
-    // Arrow keys as directions; modifiers are not looked at, each auto-repeat is a step.
-    std::function<void(int heading)> onArrow;
+    // Shows `p` in cell `index`; only that cell is repainted.
+    void setCell(int index, Picture p);
+    Picture cell(int index) const { return cells_[static_cast<std::size_t>(index)]; }
+
+signals:
+    void keyleft();
+    void keyup();
+    void keyright();
+    void keydown();
 
 protected:
     bool event(QEvent* e) override;
@@ -33,7 +42,7 @@ protected:
 
 private:
     void Panel3D2_KeyDown(QKeyEvent* e);
-    const Game& game_;
+    std::array<Picture, kCells> cells_{};
 };
 
 // Turns a left press and release over a widget into a click, for labels and pictures alike.

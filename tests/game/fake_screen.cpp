@@ -1,7 +1,7 @@
 #include "fake_screen.h"
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
 namespace kemuret::testing {
 
@@ -32,17 +32,22 @@ std::string worldLine(const std::vector<std::string>& rows)
 {
     std::string line(300, '0');
     for (std::size_t y = 0; y < rows.size() && y < 15; ++y)
-        for (std::size_t x = 0; x < rows[y].size() && x < 20; ++x)
-            line[y * 20 + x] = rows[y][x];
+        for (std::size_t x = 0; x < rows[y].size() && x < 20; ++x) line[y * 20 + x] = rows[y][x];
     return line;
 }
 
 std::string worldFile(const std::vector<std::string>& lines)
 {
     std::string out;
-    for (const auto& l : lines)
-        out += l + "\r\n";
+    for (const auto& l : lines) out += l + "\r\n";
     return out;
+}
+
+void turnGuard(Game& g, int guard, int heading)
+{
+    PlayState s = g.snapshot();
+    s.guarddir.at(static_cast<std::size_t>(guard)) = static_cast<std::int16_t>(heading);
+    g.restore(s);
 }
 
 std::vector<std::string> areaRows(const Game& g)
@@ -50,8 +55,7 @@ std::vector<std::string> areaRows(const Game& g)
     std::vector<std::string> rows;
     for (int y = 0; y < 15; ++y) {
         std::string r;
-        for (int x = 0; x < 20; ++x)
-            r += static_cast<char>('0' + g.area(x, y));
+        for (int x = 0; x < 20; ++x) r += static_cast<char>('0' + g.area(x, y));
         rows.push_back(r);
     }
     return rows;
@@ -60,10 +64,9 @@ std::vector<std::string> areaRows(const Game& g)
 Session::Session(const Worlds& worlds)
 {
     std::vector<std::string> lines;
-    for (const auto& w : worlds)
-        lines.push_back(worldLine(w));
+    for (const auto& w : worlds) lines.push_back(worldLine(w));
     game.Form_Load();
-    game.gamefile = dir.write("test.gam", worldFile(lines));
+    game.setGamefile(dir.write("test.gam", worldFile(lines)));
     game.cleardata();
     game.loadnewgame();
 }
@@ -71,7 +74,7 @@ Session::Session(const Worlds& worlds)
 Session::Session(Raw, const std::string& file)
 {
     game.Form_Load();
-    game.gamefile = dir.write("test.gam", file);
+    game.setGamefile(dir.write("test.gam", file));
     game.cleardata();
     game.loadnewgame();
 }
@@ -80,12 +83,12 @@ void Session::play(std::string_view script)
 {
     for (const char c : script) {
         switch (c) {
-        case 'U': game.keyup(); break;
-        case 'R': game.keyright(); break;
-        case 'D': game.keydown(); break;
-        case 'L': game.keyleft(); break;
-        case '.': game.Timer1_Timer(); break;
-        default: break;
+            case 'U': game.keyup(); break;
+            case 'R': game.keyright(); break;
+            case 'D': game.keydown(); break;
+            case 'L': game.keyleft(); break;
+            case '.': game.Timer1_Timer(); break;
+            default: break;
         }
     }
 }

@@ -1,6 +1,7 @@
 // A screen that records what the game asks of it, and answers message boxes from a script.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "game/game.h"
 #include "game/screen.h"
+#include "game_probe.h"
 
 namespace kemuret::testing {
 
@@ -20,6 +22,9 @@ struct RecordedMessage {
 
 class FakeScreen : public Screen {
 public:
+    std::array<Picture, kCells> cells{};  // what each field cell shows
+    std::array<int, 5> pnum{};            // the digit cells as pushed, cell 0 the units
+    std::array<int, 2> lnum{}, wnum{};
     std::vector<int> changedCells;
     std::vector<std::pair<StatusField, int>> changedDigits;
     std::vector<RecordedMessage> messages;
@@ -30,8 +35,22 @@ public:
     std::string lastDialogTitle, lastDialogFilter, lastDialogStart;
     std::function<void()> duringMessage;  // runs while a box is "open"
 
-    void cellChanged(int index) override { changedCells.push_back(index); }
-    void digitChanged(StatusField f, int cell) override { changedDigits.emplace_back(f, cell); }
+    void cellChanged(int index, Picture picture) override
+    {
+        cells.at(static_cast<std::size_t>(index)) = picture;
+        changedCells.push_back(index);
+    }
+    void digitChanged(StatusField f, int cell, int number) override
+    {
+        const auto c = static_cast<std::size_t>(cell);
+        switch (f) {
+            case StatusField::Punkte: pnum.at(c) = number; break;
+            case StatusField::Leben: lnum.at(c) = number; break;
+            case StatusField::Welt: wnum.at(c) = number; break;
+        }
+        changedDigits.emplace_back(f, cell);
+    }
+    Picture picture(int x, int y) const { return cells[static_cast<std::size_t>(cellIndex(x, y))]; }
     void repaintNow() override { ++repaints; }
     MessageResult message(std::string_view text, MessageKind kind) override
     {
@@ -47,8 +66,7 @@ public:
         return r;
     }
     void showVictory() override { ++victories; }
-    std::string chooseFile(std::string_view title, std::string_view filter,
-                           std::string_view start) override
+    std::string chooseFile(std::string_view title, std::string_view filter, std::string_view start) override
     {
         lastDialogTitle = title;
         lastDialogFilter = filter;
@@ -77,6 +95,9 @@ std::string worldLine(const std::vector<std::string>& rows);
 
 // Joins world lines with CR LF after each.
 std::string worldFile(const std::vector<std::string>& lines);
+
+// Turns guard `guard` to `heading` through the game's own state value.
+void turnGuard(Game& g, int guard, int heading);
 
 // Rows of the live `area` as digits, for readable failures.
 std::vector<std::string> areaRows(const Game& g);

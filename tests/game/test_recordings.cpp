@@ -55,8 +55,8 @@ Replay play(Game& g, FakeScreen& screen, const std::string& path, int n, const s
         r.failure = "the world did not load";
         return r;
     }
-    const int lives = g.lives;
-    const int coins = g.coins;
+    const int lives = g.lives();
+    const int coins = g.coins();
     int stepsSinceTick = 0;
     for (std::size_t i = 0; i < rec.size(); ++i) {
         const char c = rec[i];
@@ -81,12 +81,12 @@ Replay play(Game& g, FakeScreen& screen, const std::string& path, int n, const s
                 r.failure = "more than two steps between two ticks" + where;
                 return r;
             }
-            const int tx = g.herox + headingDx(heading), ty = g.heroy + headingDy(heading);
+            const int tx = g.herox() + headingDx(heading), ty = g.heroy() + headingDy(heading);
             const bool ontoOpenDoor = g.area(tx, ty) == OpenDoor;
-            const int taken = g.gotcoins;
-            const int doorx = g.doorx, doory = g.doory;
+            const int taken = g.gotcoins();
+            const int doorx = g.doorx(), doory = g.doory();
             g.step(heading);
-            if (g.world != n || screen.victories > 0) {
+            if (g.world() != n || screen.victories > 0) {
                 if (!ontoOpenDoor || tx != doorx || ty != doory) {
                     r.failure = "the world ended without the hero entering its door" + where;
                     return r;
@@ -100,7 +100,7 @@ Replay play(Game& g, FakeScreen& screen, const std::string& path, int n, const s
                 r.wonAt = i;
             }
         }
-        if (g.lives < lives) {
+        if (g.lives() < lives) {
             r.failure = "a life was lost" + where;
             return r;
         }
@@ -110,7 +110,7 @@ Replay play(Game& g, FakeScreen& screen, const std::string& path, int n, const s
         }
     }
     if (!r.won)
-        r.failure = "the recording ends before the door (" + std::to_string(g.gotcoins) + " of " +
+        r.failure = "the recording ends before the door (" + std::to_string(g.gotcoins()) + " of " +
                     std::to_string(coins) + " coins taken)";
     return r;
 }
@@ -139,15 +139,15 @@ TEST(Recordings, EveryWorldIsWonWithAllCoinsAndNoLifeLost)
         if (!r.failure.empty())
             continue;
         EXPECT_EQ(r.wonAt + 1, recs[n - 1].size());
-        EXPECT_EQ(g.lives, 5);
+        EXPECT_EQ(g.lives(), 5);
         if (n < worlds) {
             // The next world is on screen, scored with every coin and the door.
-            EXPECT_EQ(g.world, static_cast<int>(n + 1));
+            EXPECT_EQ(g.world(), static_cast<int>(n + 1));
             EXPECT_EQ(screen.victories, 0);
         } else {
             // Past the last world: the victory window and a new game at world 1.
             EXPECT_EQ(screen.victories, 1);
-            EXPECT_EQ(g.world, 1);
+            EXPECT_EQ(g.world(), 1);
         }
     }
 }
@@ -162,11 +162,11 @@ TEST(Recordings, ScoreIsEveryCoinAndTheDoor)
         Game g(screen);
         g.Form_Load();
         g.playWorld(kWorlds, static_cast<int>(n));
-        const int coins = g.coins;
+        const int coins = g.coins();
         ASSERT_GT(coins, 0);
         if (!play(g, screen, kWorlds, static_cast<int>(n), recs[n - 1]).failure.empty())
             continue;  // reported by the test above
-        EXPECT_EQ(g.points, coins + 10);
+        EXPECT_EQ(g.points(), coins + 10);
     }
 }
 

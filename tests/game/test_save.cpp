@@ -38,7 +38,7 @@ std::vector<std::string> entries(const std::filesystem::path& dir)
 }
 
 // 20 worlds (6,040 bytes) and 40 worlds (12,080 bytes).
-std::string worlds(int n) { return serializeWorlds(std::vector<WorldCodes>(static_cast<std::size_t>(n), WorldCodes{})); }
+std::string worlds(int n) { return encodeWorlds(std::vector<WorldCodes>(static_cast<std::size_t>(n), WorldCodes{})); }
 
 // Runs `body` in a child process and gives its exit status; 77 means "cannot be tried here".
 int inChild(const std::function<int()>& body)

@@ -12,7 +12,7 @@ using namespace kemuret::testing;
 namespace {
 
 // Digits of a field as text, leftmost cell first: "-" blank, else the digit shown.
-std::string shown(const Game& g, StatusField f)
+std::string shown(const FakeScreen& g, StatusField f)
 {
     auto render = [](auto cells) {
         std::string s;
@@ -21,9 +21,9 @@ std::string shown(const Game& g, StatusField f)
         return s;
     };
     switch (f) {
-    case StatusField::Punkte: return render(g.pnum);
-    case StatusField::Leben: return render(g.lnum);
-    case StatusField::Welt: return render(g.wnum);
+        case StatusField::Punkte: return render(g.pnum);
+        case StatusField::Leben: return render(g.lnum);
+        case StatusField::Welt: return render(g.wnum);
     }
     return {};
 }
@@ -55,14 +55,14 @@ TEST_P(Digits, ShowTheValueWithoutLeadingZeros)
     const DigitCase& c = GetParam();
     FakeScreen screen;
     Game g(screen);
-    g.points = 0;
+    GameProbe::setPoints(g, 0);
     if (c.before >= 0)
         g.showpoints(c.field, static_cast<std::int16_t>(c.before));
     g.showpoints(c.field, static_cast<std::int16_t>(c.value));
     const StatusField f = std::string(c.field) == "Punkte"  ? StatusField::Punkte
                           : std::string(c.field) == "Leben" ? StatusField::Leben
                                                             : StatusField::Welt;
-    EXPECT_EQ(shown(g, f), c.expected);
+    EXPECT_EQ(shown(screen, f), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,14 +83,13 @@ TEST(Digits, UnknownFieldDrawsNothingButStillGrantsTheLife)
 {
     FakeScreen screen;
     Game g(screen);
-    g.points = 100;
-    g.lives = 2;
+    GameProbe::setPoints(g, 100);
+    GameProbe::setLives(g, 2);
     g.showpoints("Nichts", 5);
-    EXPECT_EQ(g.lives, 3);
-    EXPECT_EQ(g.bonus, 1);
+    EXPECT_EQ(g.lives(), 3);
+    EXPECT_EQ(g.bonus(), 1);
     // Only the lives field was drawn (by the nested call).
-    for (const auto& [field, cell] : screen.changedDigits)
-        EXPECT_EQ(field, StatusField::Leben);
+    for (const auto& [field, cell] : screen.changedDigits) EXPECT_EQ(field, StatusField::Leben);
 }
 
 TEST(Digits, ResetBlanksAllPointCells)
@@ -99,39 +98,39 @@ TEST(Digits, ResetBlanksAllPointCells)
     Game g(screen);
     g.showpoints("Punkte", 12345);
     g.cleardata();
-    EXPECT_EQ(shown(g, StatusField::Punkte), "----0");
-    EXPECT_EQ(shown(g, StatusField::Leben), "-5");
-    EXPECT_EQ(shown(g, StatusField::Welt), "-1");
-    EXPECT_EQ(g.world, 1);
-    EXPECT_EQ(g.lives, 5);
-    EXPECT_EQ(g.points, 0);
+    EXPECT_EQ(shown(screen, StatusField::Punkte), "----0");
+    EXPECT_EQ(shown(screen, StatusField::Leben), "-5");
+    EXPECT_EQ(shown(screen, StatusField::Welt), "-1");
+    EXPECT_EQ(g.world(), 1);
+    EXPECT_EQ(g.lives(), 5);
+    EXPECT_EQ(g.points(), 0);
 }
 
 TEST(ExtraLife, SeveralHundredsAtOnceGiveOneLifeEach)
 {
     FakeScreen screen;
     Game g(screen);
-    g.lives = 1;
-    g.points = 345;
-    g.showpoints("Punkte", g.points);
-    EXPECT_EQ(g.bonus, 3);
-    EXPECT_EQ(g.lives, 4);
-    g.showpoints("Punkte", g.points);
-    EXPECT_EQ(g.lives, 4) << "no second life for the same hundred";
+    GameProbe::setLives(g, 1);
+    GameProbe::setPoints(g, 345);
+    g.showpoints("Punkte", g.points());
+    EXPECT_EQ(g.bonus(), 3);
+    EXPECT_EQ(g.lives(), 4);
+    g.showpoints("Punkte", g.points());
+    EXPECT_EQ(g.lives(), 4) << "no second life for the same hundred";
 }
 
 TEST(ExtraLife, LivesFieldIsDrawnBeforeThePointsField)
 {
     // 95 points, then the open door: +10 during the "Welt" call.
     Session s(Worlds{{"42 5"}, {"4 2 5"}});
-    s.game.points = 94;
+    GameProbe::setPoints(s.game, 94);
     s.play("R");  // the last coin: 95, door open
-    ASSERT_EQ(s.game.points, 95);
-    const int livesBefore = s.game.lives;
+    ASSERT_EQ(s.game.points(), 95);
+    const int livesBefore = s.game.lives();
     s.screen.changedDigits.clear();
     s.play("RR");  // into the open door
-    EXPECT_EQ(s.game.points, 105);
-    EXPECT_EQ(s.game.lives, livesBefore + 1);
+    EXPECT_EQ(s.game.points(), 105);
+    EXPECT_EQ(s.game.lives(), livesBefore + 1);
     ASSERT_FALSE(s.screen.changedDigits.empty());
     // Order: the world field's call grants the life first (lives drawn), then world, then points.
     EXPECT_EQ(s.screen.changedDigits.front().first, StatusField::Leben);
@@ -141,42 +140,42 @@ TEST(ExtraLife, LivesFieldIsDrawnBeforeThePointsField)
 TEST(ExtraLife, EveryNewGameEarnsItsFirstAtOneHundred)
 {
     Session s(Worlds{{"42 5"}});
-    s.game.points = 99;
+    GameProbe::setPoints(s.game, 99);
     s.play("R");
-    EXPECT_EQ(s.game.bonus, 1);
-    EXPECT_EQ(s.game.lives, 6);
+    EXPECT_EQ(s.game.bonus(), 1);
+    EXPECT_EQ(s.game.lives(), 6);
     s.game.cleardata();
-    EXPECT_EQ(s.game.bonus, 0);
+    EXPECT_EQ(s.game.bonus(), 0);
     s.game.loadnewgame();
-    s.game.points = 99;
+    GameProbe::setPoints(s.game, 99);
     s.play("R");
-    EXPECT_EQ(s.game.lives, 6);
+    EXPECT_EQ(s.game.lives(), 6);
 }
 
 TEST(Limits, NumbersStopAt32767)
 {
     Session s(Worlds{{"42 5"}});
-    s.game.points = 32760;
-    s.game.bonus = 400;  // no extra lives in the way
-    s.game.world = 32767;
+    GameProbe::setPoints(s.game, 32760);
+    GameProbe::setBonus(s.game, 400);  // no extra lives in the way
+    GameProbe::setWorld(s.game, 32767);
     s.play("R");  // a coin
-    EXPECT_EQ(s.game.points, 32761);
+    EXPECT_EQ(s.game.points(), 32761);
     s.play("RR");  // the door: world and points stop at the limit instead of wrapping
-    EXPECT_EQ(s.game.world, 32767);
-    EXPECT_EQ(s.game.points, 32767);
-    EXPECT_EQ(shown(s.game, StatusField::Punkte), "32767");
-    EXPECT_EQ(shown(s.game, StatusField::Welt), "67");
+    EXPECT_EQ(s.game.world(), 32767);
+    EXPECT_EQ(s.game.points(), 32767);
+    EXPECT_EQ(shown(s.screen, StatusField::Punkte), "32767");
+    EXPECT_EQ(shown(s.screen, StatusField::Welt), "67");
     // World 32767 is not in the one-line file: a load failure, not a crash.
     ASSERT_EQ(s.screen.messages.size(), 1u);
 
     FakeScreen screen;
     Game g(screen);
-    g.points = 32767;
-    g.bonus = 0;
-    g.lives = 32767;
-    g.showpoints("Punkte", g.points);
-    EXPECT_EQ(g.lives, 32767);
-    EXPECT_GT(g.bonus, 300);
+    GameProbe::setPoints(g, 32767);
+    GameProbe::setBonus(g, 0);
+    GameProbe::setLives(g, 32767);
+    g.showpoints("Punkte", g.points());
+    EXPECT_EQ(g.lives(), 32767);
+    EXPECT_GT(g.bonus(), 300);
 }
 
 // ------------------------------------------------------------------ menu commands
@@ -191,15 +190,15 @@ TEST(Menu, NewLoadsWorldOneOfGameDatInTheCurrentFolder)
         g.Form_Load();
         g.menunew_Click();
     });
-    EXPECT_EQ(g.gamefile, (dir.path() / "game.dat").string());
+    EXPECT_EQ(g.gamefile(), (dir.path() / "game.dat").string());
     EXPECT_TRUE(screen.messages.empty());
-    EXPECT_EQ(g.world, 1);
-    EXPECT_EQ(g.lives, 5);
-    EXPECT_EQ(g.points, 0);
-    EXPECT_EQ(g.Feld[0].Tag, "4");
-    EXPECT_EQ(shown(g, StatusField::Punkte), "----0");
-    EXPECT_EQ(shown(g, StatusField::Leben), "-5");
-    EXPECT_EQ(shown(g, StatusField::Welt), "-1");
+    EXPECT_EQ(g.world(), 1);
+    EXPECT_EQ(g.lives(), 5);
+    EXPECT_EQ(g.points(), 0);
+    EXPECT_EQ(g.Feld(0).Tag, "4");
+    EXPECT_EQ(shown(screen, StatusField::Punkte), "----0");
+    EXPECT_EQ(shown(screen, StatusField::Leben), "-5");
+    EXPECT_EQ(shown(screen, StatusField::Welt), "-1");
 }
 
 TEST(Menu, NewLooksInTheFolderThatIsCurrentAtThatMoment)
@@ -211,8 +210,8 @@ TEST(Menu, NewLooksInTheFolderThatIsCurrentAtThatMoment)
     Game g(screen);
     inDirectory(a.path(), [&] { g.Form_Load(); });
     inDirectory(b.path(), [&] { g.menunew_Click(); });
-    EXPECT_EQ(g.gamefile, (b.path() / "game.dat").string());
-    EXPECT_EQ(g.Feld[2].Tag, "4");
+    EXPECT_EQ(g.gamefile(), (b.path() / "game.dat").string());
+    EXPECT_EQ(g.Feld(2).Tag, "4");
 }
 
 TEST(Menu, MissingGameDatShowsWallsAndThePathTried)
@@ -225,41 +224,41 @@ TEST(Menu, MissingGameDatShowsWallsAndThePathTried)
         g.menunew_Click();
     });
     ASSERT_EQ(screen.messages.size(), 1u);
-    EXPECT_EQ(screen.messages[0].text,
-              "Die Datei Game.dat wurde nicht gefunden. Gesucht wurde:\r" + (dir.path() / "game.dat").string());
-    EXPECT_EQ(g.Feld[150].picture, block(Wall));
+    EXPECT_EQ(screen.messages[0].text, "Die Datei Game.dat wurde nicht gefunden. Gesucht wurde:\r" +
+                                           (dir.path() / "game.dat").string());
+    EXPECT_EQ(g.Feld(150).picture, block(Wall));
 }
 
 TEST(Menu, ReloadCostsALifeAndKeepsPoints)
 {
     Session s(Worlds{{"42 2 5"}});
     s.play("R");
-    ASSERT_EQ(s.game.points, 1);
+    ASSERT_EQ(s.game.points(), 1);
     s.game.menureload_Click();
-    EXPECT_EQ(s.game.lives, 4);
-    EXPECT_EQ(s.game.points, 1);
-    EXPECT_EQ(s.game.herox, 0);
-    EXPECT_EQ(s.game.Feld[1].picture, block(Coin));
-    EXPECT_EQ(shown(s.game, StatusField::Leben), "-4");
+    EXPECT_EQ(s.game.lives(), 4);
+    EXPECT_EQ(s.game.points(), 1);
+    EXPECT_EQ(s.game.herox(), 0);
+    EXPECT_EQ(s.game.Feld(1).picture, block(Coin));
+    EXPECT_EQ(shown(s.screen, StatusField::Leben), "-4");
     EXPECT_TRUE(s.screen.messages.empty());
 }
 
 TEST(Menu, ReloadWithNoLifeLeftIsGameOverOnTheSameFile)
 {
     Session s(Worlds{{"4 2 5"}, {" 4 2 5"}});
-    s.game.world = 2;
+    GameProbe::setWorld(s.game, 2);
     s.game.loadnewgame();
-    s.game.points = 40;
-    s.game.lives = 0;
+    GameProbe::setPoints(s.game, 40);
+    GameProbe::setLives(s.game, 0);
     s.game.menureload_Click();
     ASSERT_EQ(s.screen.messages.size(), 1u);
     EXPECT_EQ(s.screen.messages[0].text, "Game Over");
     EXPECT_EQ(s.screen.messages[0].kind, MessageKind::Ok);
-    EXPECT_EQ(s.game.world, 1);
-    EXPECT_EQ(s.game.lives, 5);
-    EXPECT_EQ(s.game.points, 0);
-    EXPECT_EQ(s.game.Feld[0].Tag, "4");
-    EXPECT_TRUE(s.game.gamefile.ends_with("test.gam"));
+    EXPECT_EQ(s.game.world(), 1);
+    EXPECT_EQ(s.game.lives(), 5);
+    EXPECT_EQ(s.game.points(), 0);
+    EXPECT_EQ(s.game.Feld(0).Tag, "4");
+    EXPECT_TRUE(s.game.gamefile().ends_with("test.gam"));
 }
 
 TEST(Menu, ReloadBeforeAnyGameLeadsThroughGameOverToGameDat)
@@ -274,32 +273,32 @@ TEST(Menu, ReloadBeforeAnyGameLeadsThroughGameOverToGameDat)
     });
     ASSERT_EQ(screen.messages.size(), 1u);
     EXPECT_EQ(screen.messages[0].text, "Game Over");
-    EXPECT_EQ(g.lives, 5);
-    EXPECT_EQ(g.Feld[0].Tag, "4");
+    EXPECT_EQ(g.lives(), 5);
+    EXPECT_EQ(g.Feld(0).Tag, "4");
 }
 
 TEST(Menu, LoadGameAsksWithTitleFilterAndFolder)
 {
     Session s(Worlds{{"4 2 5"}, {" 4 2 5"}});
-    s.game.world = 2;
+    GameProbe::setWorld(s.game, 2);
     s.game.loadnewgame();
-    s.game.points = 12;
+    GameProbe::setPoints(s.game, 12);
     s.screen.chosenFile = "";
     s.game.menuloadgame_Click();
     EXPECT_EQ(s.screen.lastDialogTitle, "Wähle ein Spiel!");
     EXPECT_EQ(s.screen.lastDialogFilter, "Spiel (*.gam)");
     EXPECT_EQ(s.screen.lastDialogStart, std::filesystem::current_path().string());
     // Cancelled: nothing changed.
-    EXPECT_EQ(s.game.world, 2);
-    EXPECT_EQ(s.game.points, 12);
-    EXPECT_EQ(s.game.Feld[1].Tag, "4");
+    EXPECT_EQ(s.game.world(), 2);
+    EXPECT_EQ(s.game.points(), 12);
+    EXPECT_EQ(s.game.Feld(1).Tag, "4");
 
     // The same file chosen again starts at world 1 of a new game.
-    s.screen.chosenFile = s.game.gamefile;
+    s.screen.chosenFile = s.game.gamefile();
     s.game.menuloadgame_Click();
-    EXPECT_EQ(s.game.world, 1);
-    EXPECT_EQ(s.game.points, 0);
-    EXPECT_EQ(s.game.Feld[0].Tag, "4");
+    EXPECT_EQ(s.game.world(), 1);
+    EXPECT_EQ(s.game.points(), 0);
+    EXPECT_EQ(s.game.Feld(0).Tag, "4");
 }
 
 TEST(Menu, GameOverRestartsTheChosenFileWhileNewGoesBackToGameDat)
@@ -313,12 +312,12 @@ TEST(Menu, GameOverRestartsTheChosenFileWhileNewGoesBackToGameDat)
         g.Form_Load();
         screen.chosenFile = other;
         g.menuloadgame_Click();
-        g.lives = 0;
+        GameProbe::setLives(g, 0);
         g.menureload_Click();
-        EXPECT_EQ(g.gamefile, other);
-        EXPECT_EQ(g.Feld[0].Tag, "4");
+        EXPECT_EQ(g.gamefile(), other);
+        EXPECT_EQ(g.Feld(0).Tag, "4");
         g.menunew_Click();
-        EXPECT_EQ(g.Feld[4].Tag, "4");
+        EXPECT_EQ(g.Feld(4).Tag, "4");
     });
 }
 

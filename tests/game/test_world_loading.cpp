@@ -27,8 +27,7 @@ int openFileCount()
 std::string cellTags(const Game& g, int from, int count)
 {
     std::string s;
-    for (int i = from; i < from + count; ++i)
-        s += g.Feld[i].Tag;
+    for (int i = from; i < from + count; ++i) s += g.Feld(i).Tag;
     return s;
 }
 
@@ -49,17 +48,16 @@ TEST(StartUp, FieldIsEmptyAndAreaZeroBeforeTheFirstLoad)
     Game g(screen);
     g.Form_Load();
     for (int i = 0; i < kCells; ++i) {
-        EXPECT_EQ(g.Feld[i].Tag, "0");
-        EXPECT_EQ(g.Feld[i].picture, block(Empty));
+        EXPECT_EQ(g.Feld(i).Tag, "0");
+        EXPECT_EQ(g.Feld(i).picture, block(Empty));
     }
     for (int x = -1; x <= 21; ++x)
-        for (int y = -1; y <= 16; ++y)
-            ASSERT_EQ(g.area(x, y), 0) << x << "," << y;
-    EXPECT_EQ(g.world, 0);
-    EXPECT_EQ(g.lives, 0);
-    EXPECT_EQ(g.points, 0);
+        for (int y = -1; y <= 16; ++y) ASSERT_EQ(g.area(x, y), 0) << x << "," << y;
+    EXPECT_EQ(g.world(), 0);
+    EXPECT_EQ(g.lives(), 0);
+    EXPECT_EQ(g.points(), 0);
     EXPECT_EQ(screen.changedCells.size(), 300u);
-    EXPECT_TRUE(g.gamefile.ends_with("/game.dat"));
+    EXPECT_TRUE(g.gamefile().ends_with("/game.dat"));
 }
 
 TEST(StartUp, CellNumbering)
@@ -73,9 +71,9 @@ TEST(StartUp, CellNumbering)
 // How one world line turns into cells: each case names the line and what the cells hold then.
 struct LineCase {
     const char* name;
-    std::string file;   // whole file
+    std::string file;  // whole file
     int world;
-    std::string tags;   // expected Tag texts of cells 0.. (the rest must be "0")
+    std::string tags;  // expected Tag texts of cells 0.. (the rest must be "0")
 };
 
 class LineReading : public ::testing::TestWithParam<LineCase> {};
@@ -84,30 +82,30 @@ TEST_P(LineReading, CellsHoldTheLine)
 {
     const LineCase& c = GetParam();
     Session s(Session::Raw::Bytes, c.file);
-    s.game.world = static_cast<std::int16_t>(c.world);
+    GameProbe::setWorld(s.game, static_cast<std::int16_t>(c.world));
     s.game.loadnewgame();
     ASSERT_TRUE(s.screen.messages.empty()) << s.screen.messages[0].text;
     EXPECT_EQ(cellTags(s.game, 0, static_cast<int>(c.tags.size())), c.tags);
     for (int i = static_cast<int>(c.tags.size()); i < kCells; ++i)
-        ASSERT_EQ(s.game.Feld[i].Tag, "0") << "cell " << i;
+        ASSERT_EQ(s.game.Feld(i).Tag, "0") << "cell " << i;
     for (int i = 0; i < kCells; ++i) {
-        const int code = std::stoi(s.game.Feld[i].Tag);
-        ASSERT_EQ(s.game.Feld[i].picture, block(code)) << "cell " << i;
+        const int code = std::stoi(std::string(s.game.Feld(i).Tag));
+        ASSERT_EQ(s.game.Feld(i).picture, block(code)) << "cell " << i;
         ASSERT_EQ(s.game.area(i % 20, i / 20), code) << "cell " << i;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Worlds, LineReading,
-    ::testing::Values(
-        LineCase{"ShortLineFillsOnlyTheTopRow", "11111111111111111111\r\n", 1, "11111111111111111111"},
-        LineCase{"LettersAreEmptyFields", "ab0c7\r\n", 1, "00007"},
-        LineCase{"LoneLineFeedIsAnOrdinaryCharacter", "12\n34\r\n", 1, "12034"},
-        LineCase{"CarriageReturnAloneEndsALine", "111\r222\r", 2, "222"},
-        LineCase{"CrLfEndsALine", "111\r\n222\r\n", 2, "222"},
-        LineCase{"LastLineWithoutEnd", "111\r\n222", 2, "222"},
-        LineCase{"CharactersAfterThe300thAreIgnored", std::string(300, '0') + "777\r\n", 1, ""},
-        LineCase{"EmptyLineAfterTheLastIsOneMoreWorld", "111\r\n\r\n", 2, ""}),
+    ::testing::Values(LineCase{"ShortLineFillsOnlyTheTopRow", "11111111111111111111\r\n", 1,
+                               "11111111111111111111"},
+                      LineCase{"LettersAreEmptyFields", "ab0c7\r\n", 1, "00007"},
+                      LineCase{"LoneLineFeedIsAnOrdinaryCharacter", "12\n34\r\n", 1, "12034"},
+                      LineCase{"CarriageReturnAloneEndsALine", "111\r222\r", 2, "222"},
+                      LineCase{"CrLfEndsALine", "111\r\n222\r\n", 2, "222"},
+                      LineCase{"LastLineWithoutEnd", "111\r\n222", 2, "222"},
+                      LineCase{"CharactersAfterThe300thAreIgnored", std::string(300, '0') + "777\r\n", 1, ""},
+                      LineCase{"EmptyLineAfterTheLastIsOneMoreWorld", "111\r\n\r\n", 2, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every way a load can fail ends in the same message, with walls where nothing was read.
@@ -123,20 +121,20 @@ TEST_P(LoadFailure, ShowsTheMessageAndLeavesWalls)
 {
     const FailureCase& c = GetParam();
     Session s(Worlds{{"4 2 5"}});
-    s.game.points = 7;
+    GameProbe::setPoints(s.game, 7);
     s.screen.messages.clear();
-    s.game.gamefile = c.makeFile(s.dir);
-    s.game.world = static_cast<std::int16_t>(c.world);
+    s.game.setGamefile(c.makeFile(s.dir));
+    GameProbe::setWorld(s.game, static_cast<std::int16_t>(c.world));
     const int filesBefore = openFileCount();
     s.game.loadnewgame();
     ASSERT_EQ(s.screen.messages.size(), 1u);
-    EXPECT_EQ(s.screen.messages[0].text, kFailurePrefix + s.game.gamefile);
+    EXPECT_EQ(s.screen.messages[0].text, kFailurePrefix + s.game.gamefile());
     EXPECT_EQ(s.screen.messages[0].kind, MessageKind::Ok);
     EXPECT_EQ(s.screen.victories, 0);
     EXPECT_TRUE(allWalls(s.game));
-    EXPECT_EQ(s.game.Feld[0].picture, block(Wall));
-    EXPECT_EQ(s.game.world, c.world);
-    EXPECT_EQ(s.game.points, 7);
+    EXPECT_EQ(s.game.Feld(0).picture, block(Wall));
+    EXPECT_EQ(s.game.world(), c.world);
+    EXPECT_EQ(s.game.points(), 7);
     EXPECT_EQ(openFileCount(), filesBefore) << "the world file stayed open";
     // Nothing can move in a field of walls.
     s.play("RRDL.");
@@ -167,9 +165,9 @@ TEST(LoadFailure, DigitEightOrNineLoadsTheCellsBeforeIt)
         Session s(Session::Raw::Bytes, std::string("1234") + bad + "567\r\n");
         ASSERT_EQ(s.screen.messages.size(), 1u) << bad;
         EXPECT_EQ(cellTags(s.game, 0, 8), "12340000") << bad;
-        EXPECT_EQ(s.game.Feld[3].picture, block(Hero));
+        EXPECT_EQ(s.game.Feld(3).picture, block(Hero));
         for (int i = 4; i < kCells; ++i)
-            ASSERT_EQ(s.game.Feld[i].picture, block(Wall)) << bad << " cell " << i;
+            ASSERT_EQ(s.game.Feld(i).picture, block(Wall)) << bad << " cell " << i;
         // The scan never ran: `area` is walls everywhere.
         EXPECT_TRUE(allWalls(s.game));
     }
@@ -177,28 +175,29 @@ TEST(LoadFailure, DigitEightOrNineLoadsTheCellsBeforeIt)
 
 TEST(Victory, EndOfFileShowsVictoryAndStartsAgainAtWorldOne)
 {
-    Session s(Session::Raw::Bytes, worldFile({worldLine({"4 2 5"}), worldLine({"42 5"}), worldLine({"5 2 4"})}));
-    s.game.world = 4;
-    s.game.points = 57;
-    s.game.lives = 2;
+    Session s(Session::Raw::Bytes,
+              worldFile({worldLine({"4 2 5"}), worldLine({"42 5"}), worldLine({"5 2 4"})}));
+    GameProbe::setWorld(s.game, 4);
+    GameProbe::setPoints(s.game, 57);
+    GameProbe::setLives(s.game, 2);
     s.game.loadnewgame();
     EXPECT_EQ(s.screen.victories, 1);
     EXPECT_TRUE(s.screen.messages.empty());
-    EXPECT_EQ(s.game.world, 1);
-    EXPECT_EQ(s.game.lives, 5);
-    EXPECT_EQ(s.game.points, 0);
-    EXPECT_EQ(s.game.herox, 0);
-    EXPECT_EQ(s.game.Feld[0].Tag, "4");
+    EXPECT_EQ(s.game.world(), 1);
+    EXPECT_EQ(s.game.lives(), 5);
+    EXPECT_EQ(s.game.points(), 0);
+    EXPECT_EQ(s.game.herox(), 0);
+    EXPECT_EQ(s.game.Feld(0).Tag, "4");
 }
 
 TEST(Victory, FileWithLoneLineFeedsIsOneWorld)
 {
     Session s(Session::Raw::Bytes, "4 5 2\n4 5 2\n");
-    s.game.world = 2;
+    GameProbe::setWorld(s.game, 2);
     s.game.loadnewgame();
     EXPECT_EQ(s.screen.victories, 1);
-    EXPECT_EQ(s.game.world, 1);
-    EXPECT_EQ(s.game.Feld[6].Tag, "4");  // the second "line" is part of world 1
+    EXPECT_EQ(s.game.world(), 1);
+    EXPECT_EQ(s.game.Feld(6).Tag, "4");  // the second "line" is part of world 1
 }
 
 TEST(Reader, LongLineIsSkippedWithoutBeingKept)
@@ -245,39 +244,39 @@ TEST(Scan, FindsHeroCoinsDoorAndGuardsInScanOrder)
     rows[3][2] = '6';
     rows[7][9] = '5';
     Session s(Worlds{rows});
-    EXPECT_EQ(s.game.herox, 3);
-    EXPECT_EQ(s.game.heroy, 2);
+    EXPECT_EQ(s.game.herox(), 3);
+    EXPECT_EQ(s.game.heroy(), 2);
     EXPECT_EQ(s.game.area(3, 2), Hero);
-    EXPECT_EQ(s.game.coins, 2);
-    EXPECT_EQ(s.game.gotcoins, 0);
-    EXPECT_EQ(s.game.doorx, 9);
-    EXPECT_EQ(s.game.doory, 7);
-    ASSERT_EQ(s.game.guards, 2);
-    EXPECT_EQ(s.game.guardx[0], 5);
-    EXPECT_EQ(s.game.guardy[0], 1);
-    EXPECT_EQ(s.game.guardx[1], 2);
-    EXPECT_EQ(s.game.guardy[1], 3);
-    EXPECT_EQ(s.game.guarddir[0], Right);
-    EXPECT_EQ(s.game.guarddir[1], Right);
+    EXPECT_EQ(s.game.coins(), 2);
+    EXPECT_EQ(s.game.gotcoins(), 0);
+    EXPECT_EQ(s.game.doorx(), 9);
+    EXPECT_EQ(s.game.doory(), 7);
+    ASSERT_EQ(s.game.guards(), 2);
+    EXPECT_EQ(s.game.guardx(0), 5);
+    EXPECT_EQ(s.game.guardy(0), 1);
+    EXPECT_EQ(s.game.guardx(1), 2);
+    EXPECT_EQ(s.game.guardy(1), 3);
+    EXPECT_EQ(s.game.guarddir(0), Right);
+    EXPECT_EQ(s.game.guarddir(1), Right);
 }
 
 TEST(Scan, LastHeroAndLastDoorWin)
 {
     Session s(Worlds{{"4  5", "", "  4 5"}});
-    EXPECT_EQ(s.game.herox, 2);
-    EXPECT_EQ(s.game.heroy, 2);
-    EXPECT_EQ(s.game.doorx, 4);
-    EXPECT_EQ(s.game.doory, 2);
+    EXPECT_EQ(s.game.herox(), 2);
+    EXPECT_EQ(s.game.heroy(), 2);
+    EXPECT_EQ(s.game.doorx(), 4);
+    EXPECT_EQ(s.game.doory(), 2);
     EXPECT_EQ(s.game.area(0, 0), Hero);  // the other hero cell keeps its code
 }
 
 TEST(Scan, WorldWithoutGuardsHasNone)
 {
     Session s(Session::Raw::Bytes, worldFile({worldLine({"4 6 6 6 5 2"}), worldLine({"4 5 2"})}));
-    EXPECT_EQ(s.game.guards, 3);
-    s.game.world = 2;
+    EXPECT_EQ(s.game.guards(), 3);
+    GameProbe::setWorld(s.game, 2);
     s.game.loadnewgame();
-    EXPECT_EQ(s.game.guards, 0);
+    EXPECT_EQ(s.game.guards(), 0);
 }
 
 TEST(Scan, FortyOneGuardsLoadFortyTwoFail)
@@ -287,20 +286,19 @@ TEST(Scan, FortyOneGuardsLoadFortyTwoFail)
         line[0] = '4';
         line[1] = '5';
         line[2] = '2';
-        for (int i = 0; i < guards; ++i)
-            line[40 + i] = '6';
+        for (int i = 0; i < guards; ++i) line[40 + i] = '6';
         return line;
     };
     Session ok(Session::Raw::Bytes, worldFile({world(41)}));
     EXPECT_TRUE(ok.screen.messages.empty());
-    EXPECT_EQ(ok.game.guards, 41);
+    EXPECT_EQ(ok.game.guards(), 41);
 
     Session s(Session::Raw::Bytes, worldFile({world(3), world(42)}));
-    ASSERT_EQ(s.game.guards, 3);
-    s.game.world = 2;
+    ASSERT_EQ(s.game.guards(), 3);
+    GameProbe::setWorld(s.game, 2);
     s.game.loadnewgame();
     ASSERT_EQ(s.screen.messages.size(), 1u);
-    EXPECT_EQ(s.game.guards, 3);  // not written
+    EXPECT_EQ(s.game.guards(), 3);  // not written
     // The 42nd guard (cell 81) is in `area`; the cells after it stay wall.
     EXPECT_EQ(s.game.area(81 % 20, 81 / 20), Guard);
     EXPECT_EQ(s.game.area(82 % 20, 82 / 20), Wall);
@@ -312,5 +310,5 @@ TEST(Scan, TagIsTheWorldAsStoredAndPlayLeavesItAlone)
     Session s(Worlds{{"4237 0", "3"}});
     s.play("RDRR");
     EXPECT_EQ(cellTags(s.game, 0, 6), "423700");
-    EXPECT_EQ(s.game.Feld[20].Tag, "3");
+    EXPECT_EQ(s.game.Feld(20).Tag, "3");
 }

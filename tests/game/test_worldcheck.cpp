@@ -142,7 +142,7 @@ TEST(WorldCheck, FindsWhatIsWrongWithALine)
 
 TEST(WorldCheck, LineCodesAreWhatTheGameLoads)
 {
-    const WorldCodes c = worldCodes(lineOf("4x72"));
+    const WorldCodes c = decodeWorld(lineOf("4x72").text);
     EXPECT_EQ(c[0], Hero);
     EXPECT_EQ(c[1], Empty);  // not a digit
     EXPECT_EQ(c[2], Stone);

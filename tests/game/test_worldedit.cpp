@@ -99,17 +99,18 @@ TEST_P(ShiftEdges, ArrowsFollowTheEdges)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShiftEdges,
     ::testing::Values(
-        EdgeCase{"EmptyWorld", {}, kAll},
-        EdgeCase{"TopRow", {".....1"}, {false, true, true, true}},
+        EdgeCase{"EmptyWorld", {}, kAll}, EdgeCase{"TopRow", {".....1"}, {false, true, true, true}},
         EdgeCase{"TopRightCorner", {"...................2"}, {false, false, true, true}},
         EdgeCase{"RightColumn", {"", "", "...................7"}, {true, false, true, true}},
-        EdgeCase{"BottomRow", {"", "", "", "", "", "", "", "", "", "", "", "", "", "", ".....3"},
+        EdgeCase{"BottomRow",
+                 {"", "", "", "", "", "", "", "", "", "", "", "", "", "", ".....3"},
                  {true, true, false, true}},
         EdgeCase{"LeftColumn", {"", "", "", "", "", "", "", "6"}, {true, true, true, false}},
-        EdgeCase{"InsideOnly", {"", ".4", "", "", "", "", "", "", "", "", "", "", "", "..................5"},
+        EdgeCase{"InsideOnly",
+                 {"", ".4", "", "", "", "", "", "", "", "", "", "", "", "..................5"},
                  kAll},
-        EdgeCase{"AllEdges", {"1", "...................1", "", "", "", "", "", "", "", "", "", "", "", "",
-                              "..........1"},
+        EdgeCase{"AllEdges",
+                 {"1", "...................1", "", "", "", "", "", "", "", "", "", "", "", "", "..........1"},
                  {false, false, false, false}},
         EdgeCase{"NonNumericTag", {"x...a", "", "", "", "", "", "", "", "", "", "", "", "", "", "?"}, kAll}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -119,17 +120,16 @@ TEST(Shift, EdgeSumsAre16BitGameNumbers)
     // Sixteen cells of 4096 add up to 65536: wrapped to 16 bits that would be 0 and
     // show the arrow although the edge is full.
     RecordingCells cells;
-    for (int x = 0; x < 16; ++x)
-        cells.tags[static_cast<std::size_t>(x)] = "4096";
+    for (int x = 0; x < 16; ++x) cells.tags[static_cast<std::size_t>(x)] = "4096";
     EXPECT_FALSE(emptyEdges(cells)[Up]);
 }
 
 TEST(Shift, TagValues)
 {
-    const std::vector<std::pair<std::string, int>> cases = {
-        {"0", 0}, {"7", 7}, {"12", 12}, {"x", 0}, {"", 0}, {"3a", 0}, {" 5 ", 5}, {"-2", -2}, {"99999", 32767}};
-    for (const auto& [text, value] : cases)
-        EXPECT_EQ(tagValue(text), value) << '"' << text << '"';
+    const std::vector<std::pair<std::string, int>> cases = {{"0", 0},   {"7", 7},   {"12", 12},
+                                                            {"x", 0},   {"", 0},    {"3a", 0},
+                                                            {" 5 ", 5}, {"-2", -2}, {"99999", 32767}};
+    for (const auto& [text, value] : cases) EXPECT_EQ(tagValue(text), value) << '"' << text << '"';
 }
 
 TEST(Shift, EmptyWorldChangesNothing)
@@ -186,7 +186,8 @@ TEST(Shift, EveryDirectionMovesTheWholeWorldByOneCell)
             for (int x = 0; x < kColumns; ++x) {
                 const int sx = x - c.dx, sy = y - c.dy;
                 const bool inside = sx >= 0 && sx < kColumns && sy >= 0 && sy < kRows;
-                const std::string want = inside ? before.tags[static_cast<std::size_t>(cellIndex(sx, sy))] : "0";
+                const std::string want =
+                    inside ? before.tags[static_cast<std::size_t>(cellIndex(sx, sy))] : "0";
                 ASSERT_EQ(cells.tags[static_cast<std::size_t>(cellIndex(x, y))], want)
                     << "k=" << c.k << " at " << x << "," << y;
                 ASSERT_EQ(cells.pictures[static_cast<std::size_t>(cellIndex(x, y))], charCode(want[0]));
@@ -196,8 +197,8 @@ TEST(Shift, EveryDirectionMovesTheWholeWorldByOneCell)
 
 TEST(Shift, AllEdgesOccupiedRefusesEveryDirection)
 {
-    RecordingCells cells({"1", "...................1", "", "", "", "", "", "", "", "", "", "", "", "",
-                          "..........1"});
+    RecordingCells cells(
+        {"1", "...................1", "", "", "", "", "", "", "", "", "", "", "", "", "..........1"});
     for (int k = 0; k < 4; ++k) {
         shiftCells(cells, k);
         EXPECT_TRUE(cells.changes.empty()) << k;
@@ -234,7 +235,7 @@ TEST(EditorFiles, SaveThenLoadIsByteForByteTheSame)
         worlds[0][static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i % 8);
     worlds[1] = codesOf({"11111111111111111111", "14002000000000000051", "11111111111111111111"});
     // worlds[2] stays empty.
-    const std::string bytes = serializeWorlds(worlds);
+    const std::string bytes = encodeWorlds(worlds);
     ASSERT_EQ(bytes.size(), 3u * 302u);
     for (std::size_t n = 0; n < 3; ++n) {
         EXPECT_EQ(bytes.substr(n * 302 + 300, 2), "\r\n");
@@ -249,7 +250,7 @@ TEST(EditorFiles, SaveThenLoadIsByteForByteTheSame)
     EXPECT_EQ(file.worlds, worlds);
     EXPECT_TRUE(file.emptiedWorlds.empty());
     EXPECT_EQ(file.loneLineFeeds, 0u);
-    EXPECT_EQ(serializeWorlds(file.worlds), readBytes(path));
+    EXPECT_EQ(encodeWorlds(file.worlds), readBytes(path));
 
     // The game plays exactly what was saved.
     FakeScreen screen;
@@ -258,7 +259,8 @@ TEST(EditorFiles, SaveThenLoadIsByteForByteTheSame)
     g.playWorld(path, 2);
     ASSERT_TRUE(screen.messages.empty());
     for (int i = 0; i < kCells; ++i)
-        ASSERT_EQ(g.Feld[static_cast<std::size_t>(i)].Tag, std::to_string(worlds[1][static_cast<std::size_t>(i)]));
+        ASSERT_EQ(g.Feld(static_cast<std::size_t>(i)).Tag,
+                  std::to_string(worlds[1][static_cast<std::size_t>(i)]));
 }
 
 TEST(EditorFiles, EightNineAndOtherCharactersBecomeEmptyAndAreReported)
@@ -309,7 +311,7 @@ TEST(EditorFiles, LoneLineFeedsAreFoundAndCanBeReadLineByLine)
     EXPECT_EQ(repaired.worlds[1], codesOf({"", "5"}));
 
     // Saved again, the game reads two worlds.
-    const std::string saved = dir.write("lf2.gam", serializeWorlds(repaired.worlds));
+    const std::string saved = dir.write("lf2.gam", encodeWorlds(repaired.worlds));
     std::vector<WorldLine> lines;
     ASSERT_TRUE(readWorldFile(saved, WorldFileReader::LineEnds::Cr, lines, error));
     EXPECT_EQ(lines.size(), 2u);

@@ -233,6 +233,6 @@ TEST(ReaderPaths, ForeignFolderNameIsKeptAsBytes)
     game.menunew_Click();
     std::filesystem::current_path(before);
     EXPECT_TRUE(screen.messages.empty()) << screen.messages[0].text;
-    EXPECT_EQ(game.gamefile, (folder / "game.dat").string());
+    EXPECT_EQ(game.gamefile(), (folder / "game.dat").string());
     EXPECT_TRUE(game.hasHero());
 }

@@ -34,7 +34,7 @@ WorldCodes playable() { return world({"11111", "14251", "11111"}); }
 
 QByteArray bytesOf(const std::vector<WorldCodes>& worlds)
 {
-    const std::string s = serializeWorlds(worlds);
+    const std::string s = encodeWorlds(worlds);
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
 }
 
@@ -669,9 +669,9 @@ void TestEditor::mainWindowOpensTheEditorOnce()
     e->showWorld(1);
     drag(e->field(), cellIndex(3, 3), cellIndex(3, 3));
     e->testPlay();
-    QCOMPARE(QString::fromStdString(main.game().gamefile), QDir::toNativeSeparators(e->testFilePath()));
-    QCOMPARE(int(main.game().world), 2);
-    QCOMPARE(QString::fromStdString(main.game().Feld[cellIndex(3, 3)].Tag), QStringLiteral("1"));
+    QCOMPARE(QString::fromStdString(main.game().gamefile()), QDir::toNativeSeparators(e->testFilePath()));
+    QCOMPARE(int(main.game().world()), 2);
+    QCOMPARE(QString::fromStdString(std::string(main.game().Feld(cellIndex(3, 3)).Tag)), QStringLiteral("1"));
     QVERIFY(!QFile::exists(dir.filePath("fromMenu.gam")));
     delete editor.data();
 }

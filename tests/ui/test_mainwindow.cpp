@@ -14,12 +14,14 @@
 #include <QTimer>
 #include <functional>
 
+#include "../game/game_probe.h"
 #include "ui/mainwindow.h"
 #include "ui/panels.h"
 #include "ui/pictures.h"
 
 using namespace kemuret;
 using namespace kemuret::ui;
+using kemuret::testing::GameProbe;
 
 namespace {
 
@@ -160,9 +162,9 @@ private slots:
         action(*window, "menunew")->trigger();
         QDir::setCurrent(old);
         Game& g = window->game();
-        QCOMPARE(g.world, 1);
-        QCOMPARE(g.lives, 5);
-        QCOMPARE(g.points, 0);
+        QCOMPARE(g.world(), 1);
+        QCOMPARE(g.lives(), 5);
+        QCOMPARE(g.points(), 0);
         StatusPanel* s = window->statusPanel();
         QCOMPARE(s->digit(StatusField::Punkte, 0), 1);  // the digit 0
         QCOMPARE(s->digit(StatusField::Punkte, 1), 0);  // blank
@@ -178,27 +180,27 @@ private slots:
     void arrowKeysStepWhateverModifiersAreHeld()
     {
         QTemporaryDir dir;
-        window->game().gamefile = writeWorlds(dir, QStringLiteral("keys.gam"), {{"4    2 5"}}).toStdString();
+        window->game().setGamefile(writeWorlds(dir, QStringLiteral("keys.gam"), {{"4    2 5"}}).toStdString());
         window->game().cleardata();
         window->game().loadnewgame();
         QWidget* f = window->field();
         QTest::keyClick(f, Qt::Key_Right, Qt::ShiftModifier);
-        QCOMPARE(window->game().herox, 1);
+        QCOMPARE(window->game().herox(), 1);
         QTest::keyClick(f, Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier);
-        QCOMPARE(window->game().herox, 2);
+        QCOMPARE(window->game().herox(), 2);
         // Each auto-repeated key-down is one more step.
         for (int i = 0; i < 2; ++i) {
             QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
             QApplication::sendEvent(f, &repeat);
         }
-        QCOMPARE(window->game().herox, 4);
+        QCOMPARE(window->game().herox(), 4);
         QTest::keyClick(f, Qt::Key_Tab);
         QTest::keyClick(f, Qt::Key_Left);
-        QCOMPARE(window->game().herox, 3);
+        QCOMPARE(window->game().herox(), 3);
         QTest::keyClick(f, Qt::Key_Space);
         QTest::keyClick(f, Qt::Key_A);
-        QCOMPARE(window->game().herox, 3);
-        QCOMPARE(window->game().Feld[3].picture, player(Left));
+        QCOMPARE(window->game().herox(), 3);
+        QCOMPARE(window->game().Feld(3).picture, player(Left));
     }
 
     void endAsksAndNoKeepsTheGame()
@@ -233,7 +235,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("<b>fett</b>.gam"));
-        window->game().gamefile = path.toStdString();
+        window->game().setGamefile(path.toStdString());
         answerNextBox(
             [path](QMessageBox* box) {
                 QCOMPARE(box->textFormat(), Qt::PlainText);
@@ -249,25 +251,25 @@ private slots:
     void ticksWaitWhileGameOverIsOpen()
     {
         QTemporaryDir dir;
-        window->game().gamefile =
-            writeWorlds(dir, QStringLiteral("catch.gam"), {{"64 2 5", "6"}}).toStdString();
+        window->game().setGamefile(
+            writeWorlds(dir, QStringLiteral("catch.gam"), {{"64 2 5", "6"}}).toStdString());
         window->game().cleardata();
         window->game().loadnewgame();
-        window->game().lives = 0;
+        GameProbe::setLives(window->game(), 0);
         int livesDuringBox = -2;
         answerNextBox(
             [this, &livesDuringBox](QMessageBox* box) {
                 QCOMPARE(box->text(), QStringLiteral("Game Over"));
                 QTest::qWait(450);  // four or more ticks of Timer1
-                livesDuringBox = window->game().lives;
+                livesDuringBox = window->game().lives();
             },
             QMessageBox::Ok);
         window->Timer1_Timer();
         QCOMPARE(livesDuringBox, -1);
-        QCOMPARE(window->game().lives, 5);
-        QCOMPARE(window->game().world, 1);
+        QCOMPARE(window->game().lives(), 5);
+        QCOMPARE(window->game().world(), 1);
         // The guards of the reloaded world start from their places.
-        QCOMPARE(window->game().guardx[0], 0);
+        QCOMPARE(window->game().guardx(0), 0);
     }
 
     void opensWithItsClientAreaAtItsScreenPosition()

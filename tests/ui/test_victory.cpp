@@ -119,15 +119,15 @@ void TestVictory::winningShowsItWhileTheGameGoesOn()
     main.game().step(1);  // through the door, past the last world
     auto* w = main.findChild<VictoryWindow*>();
     QVERIFY(w && w->isVisible());
-    QCOMPARE(main.game().world, 1);
-    QCOMPARE(main.game().lives, 5);
-    QCOMPARE(main.game().points, 0);
-    QCOMPARE(main.game().herox, 0);
+    QCOMPARE(main.game().world(), 1);
+    QCOMPARE(main.game().lives(), 5);
+    QCOMPARE(main.game().points(), 0);
+    QCOMPARE(main.game().herox(), 0);
 
     // Nothing waits for the window: the guard goes on walking.
     QVERIFY(main.timer1()->isActive());
-    const int x = main.game().guardx[0], y = main.game().guardy[0];
-    QTRY_VERIFY(main.game().guardx[0] != x || main.game().guardy[0] != y);
+    const int x = main.game().guardx(0), y = main.game().guardy(0);
+    QTRY_VERIFY(main.game().guardx(0) != x || main.game().guardy(0) != y);
 }
 
 void TestVictory::secondWinLeavesOneWindow()

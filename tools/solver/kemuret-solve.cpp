@@ -31,24 +31,12 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/nullscreen.h"
 #include "game/worldfile.h"
 
 using namespace kemuret;
 
 namespace {
-
-class NullScreen : public Screen {
-public:
-    void cellChanged(int) override {}
-    void digitChanged(StatusField, int) override {}
-    void repaintNow() override {}
-    MessageResult message(std::string_view, MessageKind kind) override
-    {
-        return kind == MessageKind::Ok ? MessageResult::Ok : MessageResult::Yes;
-    }
-    void showVictory() override {}
-    std::string chooseFile(std::string_view, std::string_view, std::string_view) override { return {}; }
-};
 
 // Everything of the live game that can change while one world is played.
 struct Snap {
@@ -104,32 +92,29 @@ Key keyOf(const Snap& in)
 // own, so that winning loads a world with a hero and a catch reloads the same world.
 class Sim {
 public:
-    Sim(const std::string& line, const std::string& tmpPath) : game_(screen_)
+    Sim(const std::string& line, const std::string& tmpPath) : game_(screen_), path_(tmpPath)
     {
         std::ofstream out(tmpPath, std::ios::binary);
         out << line << "\r\n" << line << "\r\n";
         out.close();
-        game_.gamefile = tmpPath;
-        game_.cleardata();
-        game_.loadnewgame();
-        guards_ = game_.guards;
+        game_.playWorld(path_, 1);
+        base_ = game_.snapshot();
+        guards_ = game_.guards();
     }
 
     Snap take()
     {
         Snap s;
-        for (int x = 0; x < kColumns; ++x) {
-            const std::int16_t* col = &game_.area(x, 0);
-            std::uint8_t* to = &s.area[x * kRows];
-            for (int y = 0; y < kRows; ++y) to[y] = static_cast<std::uint8_t>(col[y]);
-        }
-        s.herox = static_cast<std::int8_t>(game_.herox);
-        s.heroy = static_cast<std::int8_t>(game_.heroy);
-        s.gotcoins = game_.gotcoins;
+        for (int x = 0; x < kColumns; ++x)
+            for (int y = 0; y < kRows; ++y)
+                s.area[x * kRows + y] = static_cast<std::uint8_t>(game_.area(x, y));
+        s.herox = static_cast<std::int8_t>(game_.herox());
+        s.heroy = static_cast<std::int8_t>(game_.heroy());
+        s.gotcoins = game_.gotcoins();
         for (int g = 0; g < guards_; ++g) {
-            s.gx[g] = static_cast<std::uint8_t>(game_.guardx[g]);
-            s.gy[g] = static_cast<std::uint8_t>(game_.guardy[g]);
-            s.gd[g] = static_cast<std::uint8_t>(game_.guarddir[g]);
+            s.gx[g] = static_cast<std::uint8_t>(game_.guardx(g));
+            s.gy[g] = static_cast<std::uint8_t>(game_.guardy(g));
+            s.gd[g] = static_cast<std::uint8_t>(game_.guarddir(g));
         }
         return s;
     }
@@ -138,28 +123,22 @@ public:
     {
         if (dirty_) {
             // A catch or a win loaded another world: start from the stored one again.
-            game_.world = 1;
-            game_.loadnewgame();
+            game_.playWorld(path_, 1);
             dirty_ = false;
         }
-        for (int x = 0; x < kColumns; ++x) {
-            std::int16_t* col = &game_.area(x, 0);
-            const std::uint8_t* from = &s.area[x * kRows];
-            for (int y = 0; y < kRows; ++y) col[y] = from[y];
-        }
-        game_.herox = s.herox;
-        game_.heroy = s.heroy;
-        game_.gotcoins = s.gotcoins;
-        game_.guards = static_cast<std::int16_t>(guards_);
+        PlayState st = base_;
+        for (int x = 0; x < kColumns; ++x)
+            for (int y = 0; y < kRows; ++y)
+                st.area(x, y) = s.area[x * kRows + y];
+        st.herox = s.herox;
+        st.heroy = s.heroy;
+        st.gotcoins = s.gotcoins;
         for (int g = 0; g < guards_; ++g) {
-            game_.guardx[g] = s.gx[g];
-            game_.guardy[g] = s.gy[g];
-            game_.guarddir[g] = s.gd[g];
+            st.guardx[g] = s.gx[g];
+            st.guardy[g] = s.gy[g];
+            st.guarddir[g] = s.gd[g];
         }
-        game_.lives = 5;
-        game_.world = 1;
-        game_.points = 0;
-        game_.bonus = 0;
+        game_.restore(st);
     }
 
     enum class Outcome { Going, Blocked, Lost, Won };
@@ -167,7 +146,8 @@ public:
     // One recording character from the state put last.
     Outcome act(char c)
     {
-        const int hx = game_.herox, hy = game_.heroy;
+        const int hx = game_.herox(), hy = game_.heroy();
+        const int lives = game_.lives();
         switch (c) {
             case '.': game_.Timer1_Timer(); break;
             case 'U': game_.keyup(); break;
@@ -176,15 +156,15 @@ public:
             case 'L': game_.keyleft(); break;
             default: return Outcome::Blocked;
         }
-        if (game_.world != 1) {
+        if (game_.world() != 1) {
             dirty_ = true;
             return Outcome::Won;
         }
-        if (game_.lives < 5) {
+        if (game_.lives() < lives) {
             dirty_ = true;
             return Outcome::Lost;
         }
-        if (c != '.' && game_.herox == hx && game_.heroy == hy)
+        if (c != '.' && game_.herox() == hx && game_.heroy() == hy)
             return Outcome::Blocked;
         return Outcome::Going;
     }
@@ -194,6 +174,8 @@ public:
 private:
     NullScreen screen_;
     Game game_;
+    std::string path_;
+    PlayState base_;
     int guards_ = 0;
     bool dirty_ = false;
 };

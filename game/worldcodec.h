@@ -1,0 +1,41 @@
+// The one translation between world text and tile codes, both ways.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/tiles.h"
+
+namespace kemuret {
+
+using WorldCodes = std::array<std::uint8_t, kCells>;  // tile codes of one world, index y*20+x
+
+// Characters "0" to "9" give their value, everything else 0.
+constexpr int charCode(char c)
+{
+    return (c >= '0' && c <= '9') ? c - '0' : 0;
+}
+
+// The codes of a world line as the game loads it: character i gives cell i, a short line
+// is padded with 0, characters after the 300th are not looked at. Codes 8 and 9 are kept;
+// the game refuses them, the checker reports them.
+WorldCodes decodeWorld(std::string_view line);
+
+// The codes as the editor keeps them: what has no tile picture ("8", "9", any other
+// character) is an empty cell, and `emptied` tells whether the line held such a character.
+WorldCodes decodeForEditor(std::string_view line, bool& emptied);
+
+// One world as 300 digits, without a line end; codes above 7 are written as 7.
+std::string encodeWorld(const WorldCodes& codes);
+
+// A world file: one line of 300 digits per world, CR LF after each.
+std::string encodeWorlds(const std::vector<WorldCodes>& worlds);
+
+// The tile code a cell's `Tag` text stands for: a decimal number, blanks around it and a
+// leading "+" allowed; anything else counts 0. Kept to 16 bits instead of overflowing.
+std::int16_t tagValue(std::string_view tag);
+
+}  // namespace kemuret
