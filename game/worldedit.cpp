@@ -13,20 +13,32 @@ namespace kemuret {
 
 // ---------------------------------------------------------------- files
 
-bool loadEditorFile(const std::string& path, WorldFileReader::LineEnds ends, EditorFile& out,
+bool loadEditorFile(const std::filesystem::path& path, WorldFileReader::LineEnds ends, EditorFile& out,
                     std::string& error)
 {
     out = EditorFile{};
-    std::vector<WorldLine> lines;
-    if (!readWorldFile(path, ends, lines, error))
+    // Counted first, so that the worlds are held in one block of the right size.
+    const long long count = countWorlds(path, ends, error);
+    if (count < 0)
         return false;
-    out.worlds.reserve(lines.size());
-    for (std::size_t n = 0; n < lines.size(); ++n) {
+    WorldFileReader reader;
+    if (!reader.open(path, ends)) {
+        error = readFailureText(reader.failure());
+        return false;
+    }
+    out.worlds.reserve(static_cast<std::size_t>(count));
+    WorldLine line;
+    while (reader.readLine(line)) {
         bool emptied = false;
-        out.worlds.push_back(decodeForEditor(lines[n].text, emptied));
+        out.worlds.push_back(decodeForEditor(line.text, emptied));
         if (emptied)
-            out.emptiedWorlds.push_back(static_cast<int>(n + 1));
-        out.loneLineFeeds += lines[n].loneLineFeeds;
+            out.emptiedWorlds.push_back(static_cast<int>(out.worlds.size()));
+        out.loneLineFeeds += line.loneLineFeeds;
+    }
+    if (reader.failed()) {
+        out = EditorFile{};
+        error = readFailureText(reader.failure());
+        return false;
     }
     return true;
 }

@@ -27,8 +27,13 @@ struct EditorFile {
     std::size_t loneLineFeeds = 0;
 };
 
-// Reads a world file with the game's reader. False, with the reader's reason, when it cannot.
-bool loadEditorFile(const std::string& path, WorldFileReader::LineEnds ends, EditorFile& out,
+// Above this many worlds the editor tells how many a file holds and asks before it opens
+// it: each world takes 300 bytes in the editor and 302 in the saved file.
+constexpr long long kEditorWorldLimit = 1000;
+
+// Reads a world file with the game's reader, keeping nothing of a line but its 300 codes.
+// False, with the reader's reason, when it cannot.
+bool loadEditorFile(const std::filesystem::path& path, WorldFileReader::LineEnds ends, EditorFile& out,
                     std::string& error);
 
 // Replaces the file at `path` (bytes as the file system has them) by `bytes`, atomically:

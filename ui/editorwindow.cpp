@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -63,10 +64,15 @@ void tellBox(QWidget* parent, const QString& text)
 
 QString worldList(const std::vector<int>& numbers)
 {
+    // A huge file may have thousands: the box names the first ones and the count.
+    constexpr std::size_t kNamed = 20;
     QStringList parts;
-    for (int n : numbers)
-        parts << QString::number(n);
-    return parts.join(QStringLiteral(", "));
+    for (std::size_t i = 0; i < numbers.size() && i < kNamed; ++i)
+        parts << QString::number(numbers[i]);
+    QString list = parts.join(QStringLiteral(", "));
+    if (numbers.size() > kNamed)
+        list += QString::fromUtf8(" … (%1 insgesamt)").arg(numbers.size());
+    return list;
 }
 
 constexpr int kFieldLeft = 8, kFieldTop = 8;
@@ -241,10 +247,28 @@ void PaletteWidget::paintEvent(QPaintEvent*)
 EditorWindow* EditorWindow::open(const QString& path, QWidget* messageParent, TestPlay testPlay)
 {
     std::vector<WorldCodes> worlds;
-    const std::string file = QDir::toNativeSeparators(path).toStdString();
+    const std::string file = QFile::encodeName(path).toStdString();
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
         EditorFile contents;
         std::string error;
+        // A file of a million short lines is a million worlds: say so and ask first.
+        auto mayOpen = [&](WorldFileReader::LineEnds ends) {
+            std::string ignored;
+            const long long count = countWorlds(file, ends, ignored);
+            if (count <= kEditorWorldLimit)
+                return true;  // also when it cannot be read: the load says why
+            const QLocale german(QLocale::German);
+            return askBox(messageParent,
+                          QString::fromUtf8("Die Datei enthält %1 Welten:\n%2\n\nDas sind sehr viele. Der Editor "
+                                            "braucht für sie viel Speicher, und gespeichert wird die Datei etwa %3 MB "
+                                            "groß. Soll der Editor sie trotzdem öffnen?")
+                              .arg(german.toString(count), QDir::toNativeSeparators(path),
+                                   german.toString(static_cast<double>(count) * (kCells + 2) / 1e6, 'f', 1)),
+                          QMessageBox::Question, {QString::fromUtf8("Öffnen"), QStringLiteral("Abbrechen")}, 1,
+                          1) == 0;
+        };
+        if (!mayOpen(WorldFileReader::LineEnds::Cr))
+            return nullptr;
         if (!loadEditorFile(file, WorldFileReader::LineEnds::Cr, contents, error)) {
             tellBox(messageParent, QString::fromUtf8("Die Datei kann nicht gelesen werden:\n%1\n\n%2")
                                        .arg(QDir::toNativeSeparators(path), QString::fromStdString(error)));
@@ -260,6 +284,8 @@ EditorWindow* EditorWindow::open(const QString& path, QWidget* messageParent, Te
                     .arg(QDir::toNativeSeparators(path)),
                 QMessageBox::Question,
                 {QString::fromUtf8("Zeile für Zeile lesen"), QString::fromUtf8("Wie das Spiel lesen")}, 0, 1);
+            if (answer == 0 && !mayOpen(WorldFileReader::LineEnds::CrOrLf))
+                return nullptr;
             if (answer == 0 && !loadEditorFile(file, WorldFileReader::LineEnds::CrOrLf, contents, error)) {
                 tellBox(messageParent, QString::fromUtf8("Die Datei kann nicht gelesen werden:\n%1\n\n%2")
                                            .arg(QDir::toNativeSeparators(path), QString::fromStdString(error)));

@@ -1,5 +1,8 @@
 // The editor's document: the shift, loading and saving, undo and redo.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -452,4 +455,33 @@ TEST(WorldEditUndo, UndoDuringAStrokeEndsItFirst)
     EXPECT_FALSE(edit.inStroke());
     EXPECT_EQ(edit.world(0), WorldCodes{});
     EXPECT_FALSE(edit.paint(8, Stone));  // outside a stroke nothing is painted
+}
+
+// The editor keeps 300 codes per world and nothing else of a line: a file of 200,000 empty
+// worlds (200 KB of CR) costs about 60 MB, not the several hundred bytes more per world a
+// kept line would take. Measured in a child, whose peak is its own.
+TEST(EditorFile, HoldsAWorldInItsThreeHundredCodes)
+{
+    TempDir dir;
+    constexpr long kWorlds = 200000;
+    const std::string path = dir.write("many.gam", std::string(kWorlds, '\r'));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rusage before{};
+        ::getrusage(RUSAGE_SELF, &before);
+        EditorFile file;
+        std::string error;
+        if (!loadEditorFile(path, WorldFileReader::LineEnds::Cr, file, error) ||
+            file.worlds.size() != static_cast<std::size_t>(kWorlds))
+            ::_exit(2);
+        rusage after{};
+        ::getrusage(RUSAGE_SELF, &after);
+        const long grownKiB = after.ru_maxrss - before.ru_maxrss;
+        ::_exit(grownKiB <= kWorlds * kCells * 11 / 10 / 1024 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: too much memory, 2: not loaded";
 }

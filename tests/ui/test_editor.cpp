@@ -159,6 +159,7 @@ private slots:
     void closingAsksAboutUnsavedChanges();
     void openingReportsRepairsAndLoneLineFeeds();
     void openingAFileThatCannotBeRead();
+    void openingAFileOfManyWorldsAsksFirst();
     void mainWindowOpensTheEditorOnce();
 
 private:
@@ -609,6 +610,47 @@ void TestEditor::openingAFileThatCannotBeRead()
     QVERIFY(!e);
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY(boxes.texts.first().contains(QDir::toNativeSeparators(folder)));
+}
+
+void TestEditor::openingAFileOfManyWorldsAsksFirst()
+{
+    // Empty lines are worlds too: 1,000 open at once, 1,001 only when the designer says so.
+    const QString atLimit = dir.filePath("thousand.gam");
+    writeAll(atLimit, QByteArray(static_cast<qsizetype>(kEditorWorldLimit), '\r'));
+    {
+        Boxes boxes;
+        editor = EditorWindow::open(atLimit, nullptr, {});
+        QVERIFY(editor);
+        QCOMPARE(boxes.texts, QStringList{});
+        QCOMPARE(editor->document().count(), 1000);
+        delete editor.data();
+    }
+    const QString many = dir.filePath("many.gam");
+    writeAll(many, QByteArray(static_cast<qsizetype>(kEditorWorldLimit) + 1, '\r'));
+    {
+        Boxes boxes({QStringLiteral("Abbrechen")});
+        QVERIFY(!EditorWindow::open(many, nullptr, {}));
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.first().contains(QStringLiteral("1.001 Welten")), qPrintable(boxes.texts.first()));
+    }
+    {
+        Boxes boxes({QString::fromUtf8("Öffnen")});
+        editor = EditorWindow::open(many, nullptr, {});
+        QVERIFY(editor);
+        QCOMPARE(boxes.texts.size(), 1);
+        QCOMPARE(editor->document().count(), 1001);
+        QCOMPARE(editor->findChild<QLabel*>("worldLabel")->text(), QStringLiteral("Welt 1 / 1001"));
+        delete editor.data();
+    }
+    // One line as the game reads it, 1,001 worlds when read line by line: asked again.
+    const QString lf = dir.filePath("manylf.gam");
+    writeAll(lf, QByteArray(static_cast<qsizetype>(kEditorWorldLimit) + 1, '\n'));
+    {
+        Boxes boxes({QString::fromUtf8("Zeile für Zeile lesen"), QStringLiteral("Abbrechen")});
+        QVERIFY(!EditorWindow::open(lf, nullptr, {}));
+        QCOMPARE(boxes.texts.size(), 2);
+        QVERIFY(boxes.texts.last().contains(QStringLiteral("1.001 Welten")));
+    }
 }
 
 void TestEditor::mainWindowOpensTheEditorOnce()
