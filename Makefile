@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps configure asan bench package clean
+.PHONY: play test build deps configure asan bench package check-spdx clean
 
 deps:
 	@./scripts/deps.sh
@@ -35,6 +35,10 @@ package: deps
 	@cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEMURET_TESTS=OFF -DKEMURET_BENCH=OFF >/dev/null
 	@cmake --build build-package -j $(JOBS)
 	@cd build-package && cpack -G DEB
+
+# Lists the source files that lack the licence's SPDX line.
+check-spdx:
+	@./scripts/check-spdx.sh
 
 clean:
 	@rm -rf build build-asan build-package
