@@ -30,9 +30,13 @@ asan: deps
 bench: build
 	@./build/bin/bench
 
-# The .deb (into /usr; -O2, stripped), from a build of its own: build-package/kemuret_*.deb
+# The .deb (into /usr; -O2, stripped), from a build of its own: build-package/kemuret_*.deb.
+# Compiled with Debian's flags (dpkg-buildflags), hardening included, as Debian builds packages.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 package: deps
-	@cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEMURET_TESTS=OFF -DKEMURET_BENCH=OFF >/dev/null
+	@cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEMURET_TESTS=OFF -DKEMURET_BENCH=OFF \
+		-DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" >/dev/null
 	@cmake --build build-package -j $(JOBS)
 	@cd build-package && cpack -G DEB
 

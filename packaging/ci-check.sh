@@ -1,5 +1,6 @@
 #!/bin/sh
-# Install check: builds the .deb, installs it with apt-get, validates the menu entry and the
+# Install check: builds the .deb, checks it with lintian (any error or warning fails), installs
+# it with apt-get, checks the manual pages and the tools, validates the menu entry and the
 # AppStream metainfo, starts the installed game the way the menu does (its Exec in its Path)
 # under Xvfb, chooses "Neu" with F1 and finds world 1 of the shipped game.dat on the screen, at
 # 1x, at QT_SCALE_FACTOR=2 and on a 144 dpi screen (at both every picture pixel must be a crisp
@@ -26,11 +27,16 @@ deb=$(ls build-package/kemuret_*.deb)
 echo "ci-check: built $deb"
 
 # --- the package itself
+# Debian's own package checker. Overrides, if ever needed, go to packaging/ with a comment why.
+lintian --fail-on error,warning --display-info "$deb" || fail "lintian found errors or warnings"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "no library dependencies: shlibdeps did not run"
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$root/build-package/contents"
-for f in /usr/bin/kemuret /usr/share/kemuret/game.dat \
-    /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
+for f in /usr/games/kemuret /usr/games/kemuret-check /usr/games/kemuret-solve \
+    /usr/share/man/man6/kemuret.6.gz /usr/share/man/man6/kemuret-check.6.gz \
+    /usr/share/man/man6/kemuret-solve.6.gz \
+    /usr/share/doc/kemuret/copyright /usr/share/doc/kemuret/changelog.gz \
+    /usr/share/kemuret/game.dat /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
     /usr/share/icons/hicolor/32x32/apps/$id.png /usr/share/icons/hicolor/64x64/apps/$id.png \
     /usr/share/icons/hicolor/128x128/apps/$id.png; do
     grep -qx "$f" "$root/build-package/contents" || fail "$f is not in the package"
@@ -45,7 +51,19 @@ if dpkg-query -W -f='${Status}' kemuret 2>/dev/null | grep -q "ok installed"; th
     $SUDO apt-get remove -y -q kemuret >/dev/null
 fi
 $SUDO apt-get install -y -q "$root/$deb"
-[ "$(command -v kemuret)" = /usr/bin/kemuret ] || fail "kemuret is not /usr/bin/kemuret"
+# /usr/games is on the PATH of users, not of root: look for the programs themselves.
+for p in kemuret kemuret-check kemuret-solve; do
+    [ -x /usr/games/$p ] || fail "/usr/games/$p is not installed"
+    page=$(man -w $p 2>&1) || fail "man finds no page for $p: $page"
+    [ "$page" = /usr/share/man/man6/$p.6.gz ] || fail "man $p shows $page"
+    text=$(man $p 2>&1) || fail "man $p: $text"
+    echo "$text" | grep -q "^NAME" || fail "man $p shows no NAME section: $text"
+done
+man kemuret | grep -q "Der Tempel des Kemuret" || fail "man kemuret does not name the game"
+report=$(/usr/games/kemuret-check /usr/share/kemuret/game.dat 2>&1) \
+    || fail "kemuret-check on the installed worlds: $report"
+report=$(/usr/games/kemuret-solve /usr/share/kemuret/game.dat 1 --replay "$(sed -n 1p worlds/game.wins)" 2>&1) \
+    || fail "kemuret-solve does not win world 1 with its recorded win: $report"
 
 desktop=/usr/share/applications/$id.desktop
 metainfo=/usr/share/metainfo/$id.metainfo.xml
@@ -143,7 +161,7 @@ echo "ci-check: window $size1 at 96 dpi, twice as large at QT_SCALE_FACTOR=2 and
 
 # --- uninstall
 $SUDO apt-get remove -y -q kemuret >/dev/null
-if [ -e /usr/bin/kemuret ] || [ -e "$desktop" ]; then
+if [ -e /usr/games/kemuret ] || [ -e "$desktop" ] || [ -e /usr/share/man/man6/kemuret.6.gz ]; then
     fail "apt-get remove left the game behind"
 fi
 echo "ci-check: all good"

@@ -23,6 +23,8 @@ desktop-file-utils
 appstream
 dpkg-dev
 file
+lintian
+man-db
 "
 missing=""
 for p in $PACKAGES; do
