@@ -18,9 +18,11 @@
 #include <QPushButton>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <filesystem>
 #include <cstdlib>
 
 #include "game/worldcheck.h"
+#include "ui/filenames.h"
 #include "ui/fonts.h"
 #include "ui/messagebox.h"
 #include "ui/panels.h"
@@ -244,11 +246,13 @@ void PaletteWidget::paintEvent(QPaintEvent*)
 
 // ---------------------------------------------------------------- window
 
-EditorWindow* EditorWindow::open(const QString& path, QWidget* messageParent, TestPlay testPlay)
+EditorWindow* EditorWindow::open(const QString& path, QWidget* messageParent, TestPlay testPlay, std::string file)
 {
     std::vector<WorldCodes> worlds;
-    const std::string file = QFile::encodeName(path).toStdString();
-    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+    if (file.empty())
+        file = fileSystemPath(path);
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) || std::filesystem::is_symlink(file, ec)) {
         EditorFile contents;
         std::string error;
         // A file of a million short lines is a million worlds: say so and ask first.
@@ -302,11 +306,15 @@ EditorWindow* EditorWindow::open(const QString& path, QWidget* messageParent, Te
         }
         worlds = std::move(contents.worlds);
     }
-    return new EditorWindow(path, std::move(worlds), std::move(testPlay));
+    return new EditorWindow(path, std::move(worlds), std::move(testPlay), std::move(file));
 }
 
-EditorWindow::EditorWindow(const QString& path, std::vector<WorldCodes> worlds, TestPlay testPlay)
-    : QMainWindow(nullptr), doc_(std::move(worlds)), path_(path), testPlay_(std::move(testPlay))
+EditorWindow::EditorWindow(const QString& path, std::vector<WorldCodes> worlds, TestPlay testPlay, std::string file)
+    : QMainWindow(nullptr),
+      doc_(std::move(worlds)),
+      path_(path),
+      file_(file.empty() ? fileSystemPath(path) : std::move(file)),
+      testPlay_(std::move(testPlay))
 {
     setObjectName(QStringLiteral("Editor"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -554,12 +562,12 @@ void EditorWindow::testPlay()
         testPlay_(QDir::toNativeSeparators(testFile_->fileName()), current_ + 1);
 }
 
-bool EditorWindow::writeFile(const QString& path, QString& error) const
+bool EditorWindow::writeFile(QString& error) const
 {
     // Not QSaveFile: it renames a half-written file over the old one when the disk fills
     // up at its last flush, and it cannot reach a folder whose name is not UTF-8.
     std::string reason;
-    if (!saveWorldFile(QFile::encodeName(path).toStdString(), encodeWorlds(doc_.worlds()), reason)) {
+    if (!saveWorldFile(file_, encodeWorlds(doc_.worlds()), reason)) {
         error = QString::fromStdString(reason);
         return false;
     }
@@ -593,7 +601,7 @@ bool EditorWindow::save()
             return false;
     }
     QString error;
-    if (!writeFile(path_, error)) {
+    if (!writeFile(error)) {
         tellBox(this, QString::fromUtf8("Die Welten konnten nicht gespeichert werden.\n\nDatei: %1\nGrund: %2\n\n"
                                         "Die Datei ist unverändert, und im Editor geht nichts verloren.")
                           .arg(QDir::toNativeSeparators(path_), error));

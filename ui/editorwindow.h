@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "game/worldedit.h"
@@ -90,9 +91,12 @@ public:
     // Reads `path` (a missing file is a new one with one empty world), tells about repairs
     // and asks about lone-LF line ends. Null when the file cannot be read; then the reason
     // has been shown.
-    static EditorWindow* open(const QString& path, QWidget* messageParent, TestPlay testPlay);
+    // `file` is the path as the file system has it, when it differs from what Qt makes of
+    // `path` (a name that is not UTF-8); `path` is then only shown.
+    static EditorWindow* open(const QString& path, QWidget* messageParent, TestPlay testPlay,
+                              std::string file = {});
 
-    EditorWindow(const QString& path, std::vector<WorldCodes> worlds, TestPlay testPlay);
+    EditorWindow(const QString& path, std::vector<WorldCodes> worlds, TestPlay testPlay, std::string file = {});
     ~EditorWindow() override;
 
     // What the shift dialog works on.
@@ -135,10 +139,11 @@ private:
     void paintCell(int cell);
     void refresh();
     void shifted();
-    bool writeFile(const QString& path, QString& error) const;
+    bool writeFile(QString& error) const;
 
     WorldEdit doc_;
     QString path_;
+    std::string file_;  // path_ as bytes for the file system
     TestPlay testPlay_;
     std::array<QPixmap, 8> block_;
     int current_ = 0;

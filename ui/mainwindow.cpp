@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include "ui/filenames.h"
 #include "ui/messagebox.h"
 #include "ui/panels.h"
 #include "ui/pictures.h"
@@ -119,14 +120,15 @@ std::string MainWindow::chooseFile(std::string_view title, std::string_view filt
                                    std::string_view startDir)
 {
     auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
-    QFileDialog dialog(this, q(title), QString::fromStdString(std::string(startDir)), q(filter));
+    const DialogFolder start{std::string(startDir)};
+    QFileDialog dialog(this, q(title), start.shown(), q(filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name need not exist: a missing file ends in the load-failure message.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst()).toStdString();
+    return start.fileSystemPath(dialog.selectedFiles().constFirst());
 }
 
 // ---------------------------------------------------------------- events
@@ -151,7 +153,7 @@ void MainWindow::Timer1_Timer() { game_.Timer1_Timer(); }
 
 void MainWindow::playWorld(const QString& path, int world)
 {
-    game_.playWorld(path.toStdString(), world);
+    game_.playWorld(fileSystemPath(path), world);
     activateWindow();
     raise();
     field_->setFocus();

@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <filesystem>
 
 #include "ui/editorwindow.h"
+#include "ui/filenames.h"
 
 namespace kemuret::ui {
 
@@ -21,8 +23,10 @@ void MainWindow::menugamemake_Click()
         return;
     }
     // An existing world file or the name of a new one.
-    QFileDialog dialog(this, QString::fromUtf8("Welches Spiel möchtest du erzeugen oder ändern?"),
-                       QDir::currentPath(), QStringLiteral("Spiel (*.gam);;Alle Dateien (*)"));
+    std::error_code ec;
+    const DialogFolder start(std::filesystem::current_path(ec).string());
+    QFileDialog dialog(this, QString::fromUtf8("Welches Spiel möchtest du erzeugen oder ändern?"), start.shown(),
+                       QStringLiteral("Spiel (*.gam);;Alle Dateien (*)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -30,16 +34,16 @@ void MainWindow::menugamemake_Click()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     QString path = dialog.selectedFiles().constFirst();
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) {
-        if (path.endsWith(QLatin1Char('.')))
-            path += QStringLiteral("gam");
-        else if (info.suffix().isEmpty())
-            path += QStringLiteral(".gam");
+    std::string file = start.fileSystemPath(path);
+    if (!std::filesystem::exists(file, ec) && !std::filesystem::is_symlink(file, ec)) {
+        const char* ending = path.endsWith(QLatin1Char('.')) ? "gam" : QFileInfo(path).suffix().isEmpty() ? ".gam" : "";
+        path += QLatin1String(ending);
+        file += ending;
     }
-    EditorWindow* editor = EditorWindow::open(path, this, [this](const QString& file, int world) {
-        playWorld(file, world);
-    });
+    // The path is shown as Qt has it; the file is reached by its bytes.
+    path = QFile::decodeName(QByteArray::fromStdString(file));
+    EditorWindow* editor = EditorWindow::open(
+        path, this, [this](const QString& f, int world) { playWorld(f, world); }, file);
     if (!editor)
         return;
     connect(this, &MainWindow::ending, editor, &EditorWindow::programEnding);

@@ -1,0 +1,42 @@
+// Paths between Qt and the file system. Qt cannot carry a file name that is not UTF-8:
+// such bytes turn into replacement characters in a QString and do not come back, and a
+// file dialog started in such a folder falls back to a parent. Paths the program got from
+// the file system stay bytes; what the player chose in a dialog is turned back into them.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <memory>
+#include <string>
+
+class QTemporaryDir;
+
+namespace kemuret::ui {
+
+// The bytes of a path that came from Qt alone (Qt's own file-name encoding).
+inline std::string fileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The folder a file dialog starts in. When Qt can name it, that is the folder itself;
+// otherwise a link with a name Qt can carry, in a private temporary folder, leads to it
+// for as long as this lives, and paths chosen through the link map back to the bytes.
+class DialogFolder {
+public:
+    explicit DialogFolder(const std::string& bytes);
+    ~DialogFolder();
+    DialogFolder(const DialogFolder&) = delete;
+    DialogFolder& operator=(const DialogFolder&) = delete;
+
+    // The folder to give the dialog.
+    const QString& shown() const { return shown_; }
+    // The bytes of a path the dialog returned.
+    std::string fileSystemPath(const QString& chosen) const;
+
+private:
+    QByteArray bytes_;
+    QString shown_;
+    std::unique_ptr<QTemporaryDir> bridge_;
+    QByteArray link_;
+};
+
+}  // namespace kemuret::ui
