@@ -34,7 +34,7 @@ dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "no library dependen
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$root/build-package/contents"
 for f in /usr/games/kemuret /usr/games/kemuret-check /usr/games/kemuret-solve \
     /usr/share/man/man6/kemuret.6.gz /usr/share/man/man6/kemuret-check.6.gz \
-    /usr/share/man/man6/kemuret-solve.6.gz \
+    /usr/share/man/man6/kemuret-solve.6.gz /usr/share/man/de/man6/kemuret.6.gz \
     /usr/share/doc/kemuret/copyright /usr/share/doc/kemuret/changelog.gz \
     /usr/share/kemuret/game.dat /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
     /usr/share/icons/hicolor/32x32/apps/$id.png /usr/share/icons/hicolor/64x64/apps/$id.png \
@@ -60,6 +60,8 @@ for p in kemuret kemuret-check kemuret-solve; do
     echo "$text" | grep -q "^NAME" || fail "man $p shows no NAME section: $text"
 done
 man kemuret | grep -q "Der Tempel des Kemuret" || fail "man kemuret does not name the game"
+page=$(man -L de -w kemuret 2>&1)
+[ "$page" = /usr/share/man/de/man6/kemuret.6.gz ] || fail "man kemuret shows $page in German"
 report=$(/usr/games/kemuret-check /usr/share/kemuret/game.dat 2>&1) \
     || fail "kemuret-check on the installed worlds: $report"
 report=$(/usr/games/kemuret-solve /usr/share/kemuret/game.dat 1 --replay "$(sed -n 1p worlds/game.wins)" 2>&1) \
