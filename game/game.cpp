@@ -283,6 +283,7 @@ void Game::getthing()
         showpoints("Punkte", points_);
     }
     if (p.area(p.herox, p.heroy) == OpenDoor) {
+        ++wonWorlds_;
         world_ = sat16(world_ + 1);
         points_ = sat16(points_ + 10);
         showpoints("Welt", world_);
@@ -299,6 +300,7 @@ void Game::getthing()
 
 void Game::loseLife()
 {
+    ++lostLives_;
     lives_ = sat16(lives_ - 1);
     if (lives_ == -1) {
         message("Game Over", MessageKind::Ok);

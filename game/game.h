@@ -84,6 +84,10 @@ public:
     std::int16_t points() const { return points_; }
     std::int16_t bonus() const { return bonus_; }
     std::int16_t reloaded() const { return reloaded_; }
+    // How often the hero went through an open door, and how often a life was lost (caught or
+    // reloaded), since the game was made: what ended a world, for replays and the solver.
+    std::uint32_t wonWorlds() const { return wonWorlds_; }
+    std::uint32_t lostLives() const { return lostLives_; }
     // True while a message box of the game is open: ticks and steps are dropped then.
     bool inMessage() const { return modal_ > 0; }
 
@@ -156,6 +160,7 @@ private:
     std::array<std::int16_t, 7> digits_{};
     WorldFileReader file_;
     int modal_ = 0;
+    std::uint32_t wonWorlds_ = 0, lostLives_ = 0;
 };
 
 // The one message for every failed load.

@@ -185,6 +185,20 @@ bool WorldFileReader::readLine(WorldLine& line)
         line.endedByCr);
 }
 
+bool WorldFileReader::readText(std::string& text, std::size_t limit, std::size_t& length)
+{
+    text.clear();
+    length = 0;
+    bool endedByCr = false;
+    return passLine(
+        [&](const char* from, const char* to) {
+            const auto n = static_cast<std::size_t>(to - from);
+            text.append(from, std::min(n, limit - std::min(limit, text.size())));
+            length += n;
+        },
+        endedByCr);
+}
+
 bool WorldFileReader::skipLine()
 {
     bool endedByCr = false;

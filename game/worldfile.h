@@ -53,6 +53,10 @@ public:
     // Reads the next line; false at the end of the file or on a read error.
     bool readLine(WorldLine& line);
 
+    // Reads the next line whole, but keeps at most `limit` characters of it; `length` is
+    // the whole length. False at the end of the file or on a read error.
+    bool readText(std::string& text, std::size_t limit, std::size_t& length);
+
     // Drops the next line without keeping any of it; false at the end or on a read error.
     bool skipLine();
 

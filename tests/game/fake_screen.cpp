@@ -43,6 +43,18 @@ std::string worldFile(const std::vector<std::string>& lines)
     return out;
 }
 
+int shippedWorldCount()
+{
+    std::string error;
+    return static_cast<int>(countWorlds(kShippedWorlds, WorldFileReader::LineEnds::Cr, error));
+}
+
+std::string worldCaseName(const ::testing::TestParamInfo<int>& info)
+{
+    const std::string n = std::to_string(info.param);
+    return "World" + std::string(n.size() < 2 ? 2 - n.size() : 0, '0') + n;
+}
+
 void turnGuard(Game& g, int guard, int heading)
 {
     PlayState s = g.snapshot();

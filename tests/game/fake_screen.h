@@ -1,6 +1,8 @@
 // A screen that records what the game asks of it, and answers message boxes from a script.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <deque>
 #include <filesystem>
@@ -101,6 +103,13 @@ void turnGuard(Game& g, int guard, int heading);
 
 // Rows of the live `area` as digits, for readable failures.
 std::vector<std::string> areaRows(const Game& g);
+
+// The shipped worlds and their recorded wins, and how many worlds there are.
+constexpr const char* kShippedWorlds = KEMURET_SOURCE_DIR "/worlds/game.dat";
+constexpr const char* kShippedWins = KEMURET_SOURCE_DIR "/worlds/game.wins";
+int shippedWorldCount();
+// "World07": a case name per world, the same from run to run.
+std::string worldCaseName(const ::testing::TestParamInfo<int>& info);
 
 using Worlds = std::vector<std::vector<std::string>>;
 

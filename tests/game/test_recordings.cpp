@@ -1,177 +1,69 @@
-// Every shipped world has a recorded win in worlds/game.wins (line n for world n): hero
-// steps U R D L and guard ticks ".", at most two steps between two ticks, as a player can
-// press keys. Replayed here through the real rules, so that a changed world or a changed
-// rule that breaks a win fails.
+// Every shipped world has a recorded win in worlds/game.wins (line n for world n), replayed
+// here through the real rules, one case per world: a changed world or a changed rule that
+// breaks a win names the world that broke.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "fake_screen.h"
+#include "game/recording.h"
 
 using namespace kemuret;
 using namespace kemuret::testing;
 
 namespace {
 
-const std::string kWorlds = std::string(KEMURET_SOURCE_DIR) + "/worlds/game.dat";
-const std::string kWins = std::string(KEMURET_SOURCE_DIR) + "/worlds/game.wins";
-
-std::vector<std::string> readRecordings()
+std::vector<std::string> recordings()
 {
-    std::ifstream in(kWins, std::ios::binary);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::size_t worldCount()
-{
-    std::vector<WorldLine> lines;
+    std::vector<std::string> recs;
     std::string error;
-    if (!readWorldFile(kWorlds, WorldFileReader::LineEnds::Cr, lines, error))
-        return 0;
-    return lines.size();
-}
-
-struct Replay {
-    bool won = false;       // the hero stepped onto the open door
-    std::size_t wonAt = 0;  // index of that step in the recording
-    std::string failure;    // what went wrong, empty when nothing did
-};
-
-// Plays `rec` on world `n` of `path` from its start and stops at the first thing that
-// goes wrong.
-Replay play(Game& g, FakeScreen& screen, const std::string& path, int n, const std::string& rec)
-{
-    Replay r;
-    g.playWorld(path, n);
-    if (!screen.messages.empty()) {
-        r.failure = "the world did not load";
-        return r;
-    }
-    const int lives = g.lives();
-    const int coins = g.coins();
-    int stepsSinceTick = 0;
-    for (std::size_t i = 0; i < rec.size(); ++i) {
-        const char c = rec[i];
-        const std::string where = " at character " + std::to_string(i + 1);
-        if (r.won) {
-            r.failure = "the recording goes on after the win" + where;
-            return r;
-        }
-        if (c == '.') {
-            stepsSinceTick = 0;
-            g.Timer1_Timer();
-        } else {
-            int heading;
-            switch (c) {
-                case 'U': heading = Up; break;
-                case 'R': heading = Right; break;
-                case 'D': heading = Down; break;
-                case 'L': heading = Left; break;
-                default: r.failure = std::string("unknown character '") + c + "'" + where; return r;
-            }
-            if (++stepsSinceTick > 2) {
-                r.failure = "more than two steps between two ticks" + where;
-                return r;
-            }
-            const int tx = g.herox() + headingDx(heading), ty = g.heroy() + headingDy(heading);
-            const bool ontoOpenDoor = g.area(tx, ty) == OpenDoor;
-            const int taken = g.gotcoins();
-            const int doorx = g.doorx(), doory = g.doory();
-            g.step(heading);
-            if (g.world() != n || screen.victories > 0) {
-                if (!ontoOpenDoor || tx != doorx || ty != doory) {
-                    r.failure = "the world ended without the hero entering its door" + where;
-                    return r;
-                }
-                if (taken != coins) {
-                    r.failure = "left with " + std::to_string(taken) + " of " + std::to_string(coins) +
-                                " coins" + where;
-                    return r;
-                }
-                r.won = true;
-                r.wonAt = i;
-            }
-        }
-        if (g.lives() < lives) {
-            r.failure = "a life was lost" + where;
-            return r;
-        }
-        if (!screen.messages.empty()) {
-            r.failure = "a message box appeared" + where;
-            return r;
-        }
-    }
-    if (!r.won)
-        r.failure = "the recording ends before the door (" + std::to_string(g.gotcoins()) + " of " +
-                    std::to_string(coins) + " coins taken)";
-    return r;
+    EXPECT_TRUE(readRecordings(kShippedWins, recs, error)) << error;
+    return recs;
 }
 
 }  // namespace
 
 TEST(Recordings, OneForEveryShippedWorld)
 {
-    const std::size_t worlds = worldCount();
-    ASSERT_GE(worlds, 20u) << kWorlds;
-    EXPECT_EQ(readRecordings().size(), worlds) << kWins;
+    ASSERT_GE(shippedWorldCount(), 20) << kShippedWorlds;
+    EXPECT_EQ(recordings().size(), static_cast<std::size_t>(shippedWorldCount())) << kShippedWins;
 }
 
-TEST(Recordings, EveryWorldIsWonWithAllCoinsAndNoLifeLost)
-{
-    const std::size_t worlds = worldCount();
-    const std::vector<std::string> recs = readRecordings();
-    ASSERT_GE(worlds, 1u);
-    for (std::size_t n = 1; n <= worlds && n <= recs.size(); ++n) {
-        SCOPED_TRACE("world " + std::to_string(n));
-        FakeScreen screen;
-        Game g(screen);
-        g.Form_Load();
-        const Replay r = play(g, screen, kWorlds, static_cast<int>(n), recs[n - 1]);
-        EXPECT_TRUE(r.failure.empty()) << r.failure;
-        if (!r.failure.empty())
-            continue;
-        EXPECT_EQ(r.wonAt + 1, recs[n - 1].size());
-        EXPECT_EQ(g.lives(), 5);
-        if (n < worlds) {
-            // The next world is on screen, scored with every coin and the door.
-            EXPECT_EQ(g.world(), static_cast<int>(n + 1));
-            EXPECT_EQ(screen.victories, 0);
-        } else {
-            // Past the last world: the victory window and a new game at world 1.
-            EXPECT_EQ(screen.victories, 1);
-            EXPECT_EQ(g.world(), 1);
-        }
-    }
-}
+class ShippedWin : public ::testing::TestWithParam<int> {};
 
-TEST(Recordings, ScoreIsEveryCoinAndTheDoor)
+TEST_P(ShippedWin, IsWonWithEveryCoinAndNoLifeLost)
 {
-    const std::vector<std::string> recs = readRecordings();
-    const std::size_t worlds = std::min(worldCount(), recs.size());
-    for (std::size_t n = 1; n < worlds; ++n) {  // the last win starts a new game at 0 points
-        SCOPED_TRACE("world " + std::to_string(n));
-        FakeScreen screen;
-        Game g(screen);
-        g.Form_Load();
-        g.playWorld(kWorlds, static_cast<int>(n));
-        const int coins = g.coins();
-        ASSERT_GT(coins, 0);
-        if (!play(g, screen, kWorlds, static_cast<int>(n), recs[n - 1]).failure.empty())
-            continue;  // reported by the test above
+    const int n = GetParam();
+    const std::vector<std::string> recs = recordings();
+    ASSERT_LE(static_cast<std::size_t>(n), recs.size()) << "no recording for world " << n;
+    const std::string& rec = recs[static_cast<std::size_t>(n - 1)];
+    FakeScreen screen;
+    Game g(screen);
+    g.Form_Load();
+    g.playWorld(kShippedWorlds, n);
+    ASSERT_TRUE(screen.messages.empty()) << "the world did not load";
+    const int coins = g.coins();
+    ASSERT_GT(coins, 0);
+    const ReplayOutcome r = replay(g, rec);
+    ASSERT_EQ(r.result, ReplayResult::Won) << replayResultText(r.result) << " at character " << r.at + 1;
+    EXPECT_EQ(r.at + 1, rec.size()) << "the recording goes on after the win";
+    EXPECT_TRUE(screen.messages.empty());
+    EXPECT_EQ(g.lives(), 5);
+    if (n < shippedWorldCount()) {
+        // The next world is on screen, scored with every coin and the door.
+        EXPECT_EQ(g.world(), n + 1);
         EXPECT_EQ(g.points(), coins + 10);
+        EXPECT_EQ(screen.victories, 0);
+    } else {
+        // Past the last world: the victory window and a new game at world 1.
+        EXPECT_EQ(screen.victories, 1);
+        EXPECT_EQ(g.world(), 1);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedWorlds, ShippedWin, ::testing::Range(1, std::max(shippedWorldCount(), 1) + 1),
+                         worldCaseName);
 
 // The replay itself must catch a broken recording, or the tests above prove nothing.
-TEST(Recordings, ReplayRejectsBrokenRecordings)
+TEST(Replay, TellsHowARecordingEnds)
 {
     // Hero, coin and door in the top row; then a guard beside the hero, then a guard
     // facing him.
@@ -182,28 +74,67 @@ TEST(Recordings, ReplayRejectsBrokenRecordings)
         std::string name;
         int world;
         std::string rec;
-        std::string expected;  // a part of the failure text; empty for a win
+        ReplayResult result;
+        std::size_t at;
     };
     const std::vector<Case> cases = {
-        {"a win", 1, "RR.R.RR.R", ""},
-        {"three steps in one tick", 1, "RR.RRR.R", "more than two steps"},
-        {"cut short", 1, "RR.R.RR.", "ends before the door"},
-        {"steps after the win", 1, "RR.R.RR.RL", "goes on after the win"},
-        {"unknown character", 1, "RR.x", "unknown character"},
-        {"walking into a guard", 2, "R", "a life was lost"},
-        {"caught by a guard", 3, ".", "a life was lost"},
+        {"a win", 1, "RR.R.RR.R", ReplayResult::Won, 8},
+        {"three steps in one tick", 1, "RR.RRR.R", ReplayResult::TooManySteps, 5},
+        {"three steps before the first tick", 1, "RRR", ReplayResult::TooManySteps, 2},
+        {"cut short", 1, "RR.R.RR.", ReplayResult::Unfinished, 8},
+        {"steps after the win stay unplayed", 1, "RR.R.RR.RL", ReplayResult::Won, 8},
+        {"unknown character", 1, "RR.x", ReplayResult::BadCharacter, 3},
+        {"a lower-case step", 1, "r", ReplayResult::BadCharacter, 0},
+        {"walking into a guard", 2, "R", ReplayResult::Lost, 0},
+        {"caught by a guard", 3, ".", ReplayResult::Lost, 0},
+        {"empty", 1, "", ReplayResult::Unfinished, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakeScreen screen;
         Game g(screen);
         g.Form_Load();
-        const Replay r = play(g, screen, path, c.world, c.rec);
-        if (c.expected.empty()) {
-            EXPECT_TRUE(r.won);
-            EXPECT_EQ(r.failure, "");
-        } else {
-            EXPECT_NE(r.failure.find(c.expected), std::string::npos) << r.failure;
-        }
+        g.playWorld(path, c.world);
+        const ReplayOutcome r = replay(g, c.rec);
+        EXPECT_EQ(r.result, c.result) << replayResultText(r.result);
+        EXPECT_EQ(r.at, c.at);
     }
+}
+
+TEST(Replay, AGameOverIsALoss)
+{
+    Session s({{"64 2 5"}});
+    GameProbe::setLives(s.game, 0);
+    const ReplayOutcome r = replay(s.game, "..");
+    EXPECT_EQ(r.result, ReplayResult::Lost);
+    EXPECT_EQ(r.at, 0u);
+    EXPECT_EQ(s.game.lives(), 5);  // a new game began
+}
+
+TEST(Recordings, FileLinesEndWithLfCrLfOrCr)
+{
+    TempDir dir;
+    std::vector<std::string> recs;
+    std::string error;
+    ASSERT_TRUE(readRecordings(dir.write("a.wins", "R.\nL.\r\nU\rD"), recs, error)) << error;
+    EXPECT_EQ(recs, (std::vector<std::string>{"R.", "L.", "U", "D"}));
+}
+
+TEST(Recordings, UnreadableFilesAndOverlongLinesFail)
+{
+    TempDir dir;
+    std::vector<std::string> recs;
+    std::string error;
+    EXPECT_FALSE(readRecordings(dir.path() / "missing.wins", recs, error));
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(readRecordings(dir.path(), recs, error));
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    ASSERT_TRUE(readRecordings(dir.write("max.wins", std::string(kMaxRecording, '.') + "\n"), recs, error));
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0].size(), kMaxRecording);
+    EXPECT_FALSE(
+        readRecordings(dir.write("long.wins", "R\n" + std::string(kMaxRecording + 1, '.')), recs, error));
+    EXPECT_NE(error.find("2"), std::string::npos) << error;  // names the line
 }

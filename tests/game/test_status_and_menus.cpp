@@ -66,7 +66,7 @@ TEST_P(Digits, ShowTheValueWithoutLeadingZeros)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Digits,
+    FieldsAndValues, Digits,
     ::testing::Values(DigitCase{"PointsZero", "Punkte", -1, 0, "----0"},
                       DigitCase{"Points1234", "Punkte", -1, 1234, "-1234"},
                       DigitCase{"Points12345", "Punkte", -1, 12345, "12345"},

@@ -96,7 +96,7 @@ TEST_P(LineReading, CellsHoldTheLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Worlds, LineReading,
+    LineShapes, LineReading,
     ::testing::Values(LineCase{"ShortLineFillsOnlyTheTopRow", "11111111111111111111\r\n", 1,
                                "11111111111111111111"},
                       LineCase{"LettersAreEmptyFields", "ab0c7\r\n", 1, "00007"},

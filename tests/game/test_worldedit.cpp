@@ -100,7 +100,7 @@ TEST_P(ShiftEdges, ArrowsFollowTheEdges)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ShiftEdges,
+    EdgeContents, ShiftEdges,
     ::testing::Values(
         EdgeCase{"EmptyWorld", {}, kAll}, EdgeCase{"TopRow", {".....1"}, {false, true, true, true}},
         EdgeCase{"TopRightCorner", {"...................2"}, {false, false, true, true}},

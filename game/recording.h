@@ -1,0 +1,46 @@
+// Recorded wins: a recordings file holds one line per world (line n plays world n) of
+// "U" "R" "D" "L" hero steps and "." guard ticks, as a player could press them: at most
+// two steps between two ticks. Lines end with LF, CR LF or CR.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/game.h"
+
+namespace kemuret {
+
+constexpr int kStepsPerTick = 2;
+// Longer lines are refused rather than kept: no real win comes near it.
+constexpr std::size_t kMaxRecording = std::size_t{1} << 20;
+
+enum class ReplayResult {
+    Won,           // the hero went through the open door
+    Lost,          // a life was lost
+    Unfinished,    // the recording ended with the world still being played
+    BadCharacter,  // a character other than U R D L .
+    TooManySteps,  // more steps between two ticks than a player can make
+};
+
+struct ReplayOutcome {
+    ReplayResult result = ReplayResult::Unfinished;
+    std::size_t at = 0;  // the character it ended at (counted from 0); the size when unfinished
+};
+
+// Plays `recording` on the game from the state it is in, character by character, and stops
+// at the first character that wins, loses or breaks the rules of a recording. Characters
+// after a win are not played: `at` + 1 < size tells that the recording goes on.
+ReplayOutcome replay(Game& game, std::string_view recording, int stepsPerTick = kStepsPerTick);
+
+// A short German phrase for a result ("gewonnen", "verloren", ...).
+std::string replayResultText(ReplayResult result);
+
+// Reads every line of a recordings file; false, with one German sentence in `error`,
+// when it cannot be read or holds a line longer than kMaxRecording.
+bool readRecordings(const std::filesystem::path& path, std::vector<std::string>& recordings,
+                    std::string& error);
+
+}  // namespace kemuret
