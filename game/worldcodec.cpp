@@ -47,7 +47,7 @@ std::int16_t tagValue(std::string_view tag)
 {
     while (!tag.empty() && tag.front() == ' ') tag.remove_prefix(1);
     while (!tag.empty() && tag.back() == ' ') tag.remove_suffix(1);
-    if (!tag.empty() && tag.front() == '+')
+    if (tag.size() > 1 && tag.front() == '+' && tag[1] != '-')
         tag.remove_prefix(1);
     long long v = 0;
     const auto [end, ec] = std::from_chars(tag.data(), tag.data() + tag.size(), v);

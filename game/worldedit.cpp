@@ -100,6 +100,18 @@ bool writeAll(int fd, std::string_view bytes)
 
 }  // namespace
 
+SaveResult checkAndSave(const std::vector<WorldCodes>& worlds, const std::filesystem::path& path,
+                        const std::function<bool(const std::vector<WorldFinding>&)>& goAhead, std::string& error)
+{
+    std::vector<WorldFinding> findings;
+    for (std::size_t n = 0; n < worlds.size(); ++n)
+        for (auto& message : checkWorld(worlds[n]))
+            findings.push_back({static_cast<int>(n + 1), std::move(message)});
+    if (!findings.empty() && !goAhead(findings))
+        return SaveResult::Declined;
+    return saveWorldFile(path, encodeWorlds(worlds), error) ? SaveResult::Saved : SaveResult::Failed;
+}
+
 bool saveWorldFile(const std::filesystem::path& path, std::string_view bytes, std::string& error)
 {
     const std::filesystem::path target = followLinks(path);

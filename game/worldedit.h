@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,15 @@ bool saveWorldFile(const std::filesystem::path& path, std::string_view bytes, st
 
 // The German sentence for a failed save with the system's error number `err`.
 std::string saveFailureText(int err);
+
+enum class SaveResult { Saved, Declined, Failed };
+
+// The editor's save: checks every world, lets `goAhead` decide when some world is not
+// playable (it gets the findings, worlds counted from 1), then writes the worlds as a
+// world file with saveWorldFile. Failed with the reason in `error`; Declined when
+// `goAhead` said no, and nothing was written.
+SaveResult checkAndSave(const std::vector<WorldCodes>& worlds, const std::filesystem::path& path,
+                        const std::function<bool(const std::vector<WorldFinding>&)>& goAhead, std::string& error);
 
 // ---------------------------------------------------------------- the shift
 

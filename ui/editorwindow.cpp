@@ -24,7 +24,9 @@
 #include "game/worldcheck.h"
 #include "ui/filenames.h"
 #include "ui/fonts.h"
+#include "ui/editorfield.h"
 #include "ui/messagebox.h"
+#include "ui/palette.h"
 #include "ui/panels.h"
 #include "ui/pictures.h"
 #include "ui/shiftdialog.h"
@@ -34,35 +36,6 @@ namespace kemuret::ui {
 namespace {
 
 const QColor kGrey(192, 192, 192);
-
-// A plain-text box with the game's caption and buttons of our own; gives the index of the
-// button pressed (Escape gives `escape`).
-int askBox(QWidget* parent, const QString& text, QMessageBox::Icon icon, const QStringList& buttons,
-           int defaultButton, int escape, const QString& details = {})
-{
-    QMessageBox box(parent);
-    box.setWindowTitle(QString::fromUtf8(kTitle));
-    box.setTextFormat(Qt::PlainText);
-    box.setIcon(icon);
-    box.setText(text);
-    if (!details.isEmpty())
-        box.setDetailedText(details);
-    std::vector<QPushButton*> added;
-    for (int i = 0; i < buttons.size(); ++i) {
-        const auto role = i == escape ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
-        added.push_back(box.addButton(buttons[i], role));
-    }
-    box.setDefaultButton(added[static_cast<std::size_t>(defaultButton)]);
-    box.setEscapeButton(added[static_cast<std::size_t>(escape)]);
-    box.exec();
-    const auto it = std::find(added.begin(), added.end(), box.clickedButton());
-    return it == added.end() ? escape : static_cast<int>(it - added.begin());
-}
-
-void tellBox(QWidget* parent, const QString& text)
-{
-    askBox(parent, text, QMessageBox::NoIcon, {QStringLiteral("OK")}, 0, 0);
-}
 
 QString worldList(const std::vector<int>& numbers)
 {
@@ -80,169 +53,11 @@ QString worldList(const std::vector<int>& numbers)
 constexpr int kFieldLeft = 8, kFieldTop = 8;
 constexpr int kFieldWidth = 2 * 2 + kColumns * 20, kFieldHeight = 2 * 2 + kRows * 20;
 constexpr int kPaletteLeft = kFieldLeft + kFieldWidth + 8;
-constexpr int kPaletteWidth = 36, kSlot = 26;
+constexpr int kPaletteWidth = PaletteWidget::kWidth;
 constexpr int kBottomTop = kFieldTop + kFieldHeight + 8;
 constexpr int kButtonHeight = 25;
 
 }  // namespace
-
-// ---------------------------------------------------------------- field
-
-EditorField::EditorField(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("Feld"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setFixedSize(kFieldWidth, kFieldHeight);
-    setToolTip(QString::fromUtf8("Hier kannst du per Mausklick deine Welten erschaffen."));
-}
-
-QRect EditorField::cellRect(int index)
-{
-    return QRect(2 + (index % kColumns) * 20, 2 + (index / kColumns) * 20, 20, 20);
-}
-
-int EditorField::cellAt(QPoint pos)
-{
-    const int x = pos.x() - 2, y = pos.y() - 2;
-    if (x < 0 || y < 0 || x >= kColumns * 20 || y >= kRows * 20)
-        return -1;
-    return cellIndex(x / 20, y / 20);
-}
-
-void EditorField::setTag(int i, const QString& tag) { cells_[static_cast<std::size_t>(i)].Tag = tag; }
-
-void EditorField::setPicture(int i, const QPixmap& picture)
-{
-    cells_[static_cast<std::size_t>(i)].picture = picture;
-    update(cellRect(i));
-}
-
-void EditorField::mousePressEvent(QMouseEvent* e)
-{
-    e->accept();
-    if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton)
-        return;
-    if (strokeButton_ != Qt::NoButton) {
-        if (e->buttons() & strokeButton_)
-            return;  // a second button during a stroke changes nothing
-        emit strokeEnded();  // the release of the last stroke was lost
-    }
-    const int cell = cellAt(e->position().toPoint());
-    if (cell < 0)
-        return;
-    strokeButton_ = e->button();
-    lastCell_ = cell;
-    emit strokeStarted(cell, strokeButton_);
-}
-
-void EditorField::mouseMoveEvent(QMouseEvent* e)
-{
-    e->accept();
-    if (strokeButton_ == Qt::NoButton)
-        return;
-    const int cell = cellAt(e->position().toPoint());
-    if (cell < 0) {
-        lastCell_ = -1;  // painting goes on where the mouse comes back in
-        return;
-    }
-    if (cell == lastCell_)
-        return;
-    if (lastCell_ < 0) {
-        lastCell_ = cell;
-        emit strokeMoved(cell);
-        return;
-    }
-    // Every cell on the line from the last one, so that a fast drag leaves no gaps.
-    int x0 = lastCell_ % kColumns, y0 = lastCell_ / kColumns;
-    const int x1 = cell % kColumns, y1 = cell / kColumns;
-    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    while (x0 != x1 || y0 != y1) {
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x0 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y0 += sy;
-        }
-        emit strokeMoved(cellIndex(x0, y0));
-    }
-    lastCell_ = cell;
-}
-
-void EditorField::mouseReleaseEvent(QMouseEvent* e)
-{
-    e->accept();
-    if (strokeButton_ == Qt::NoButton || e->button() != strokeButton_)
-        return;
-    strokeButton_ = Qt::NoButton;
-    lastCell_ = -1;
-    emit strokeEnded();
-}
-
-void EditorField::paintEvent(QPaintEvent* e)
-{
-    QPainter p(this);
-    p.fillRect(e->rect(), Qt::black);
-    drawSunkenBorder(p, rect());
-    for (int i = 0; i < kCells; ++i) {
-        const QRect r = cellRect(i);
-        const QPixmap& pic = cells_[static_cast<std::size_t>(i)].picture;
-        if (r.intersects(e->rect()) && !pic.isNull())
-            p.drawPixmap(r.topLeft(), pic);
-    }
-}
-
-// ---------------------------------------------------------------- palette
-
-PaletteWidget::PaletteWidget(const std::array<QPixmap, 8>& block, QWidget* parent)
-    : QWidget(parent), block_(block)
-{
-    setObjectName(QStringLiteral("palette"));
-    setFixedSize(kPaletteWidth, 8 * kSlot);
-    setToolTip(QString::fromUtf8("Klick auf das Feld, mit dem du malen möchtest."));
-}
-
-QRect PaletteWidget::tileRect(int k) { return QRect((kPaletteWidth - 20) / 2, k * kSlot + 3, 20, 20); }
-
-void PaletteWidget::choose(int k)
-{
-    if (k < 0 || k > 7 || k == chosen_)
-        return;
-    chosen_ = k;
-    update();
-    emit chosenChanged(k);
-}
-
-void PaletteWidget::mousePressEvent(QMouseEvent* e)
-{
-    e->accept();
-    if (e->button() != Qt::LeftButton)
-        return;
-    for (int k = 0; k < 8; ++k)
-        if (tileRect(k).adjusted(-3, -3, 3, 3).contains(e->position().toPoint()))
-            choose(k);
-}
-
-void PaletteWidget::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.fillRect(rect(), kGrey);
-    for (int k = 0; k < 8; ++k) {
-        const QRect r = tileRect(k);
-        // A thin sunken frame round every tile, a thick black one round the chosen tile.
-        drawSunkenBorder(p, r.adjusted(-2, -2, 2, 2));
-        p.drawPixmap(r.topLeft(), block_[static_cast<std::size_t>(k)]);
-        if (k == chosen_) {
-            p.setPen(QPen(Qt::black, 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(r.adjusted(-3, -3, 3, 3));
-        }
-    }
-}
 
 // ---------------------------------------------------------------- window
 
@@ -320,8 +135,6 @@ EditorWindow::EditorWindow(const QString& path, std::vector<WorldCodes> worlds, 
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Editor - %1[*]").arg(QFileInfo(path).fileName()));
     setWindowIcon(gameIcon());
-    for (int k = 0; k < 8; ++k)
-        block_[static_cast<std::size_t>(k)] = blockPixmap(k);
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel3D1"));
@@ -345,7 +158,7 @@ EditorWindow::EditorWindow(const QString& path, std::vector<WorldCodes> worlds, 
         refresh();
     });
 
-    palette_ = new PaletteWidget(block_, panel);
+    palette_ = new PaletteWidget(panel);
     palette_->move(kPaletteLeft, kFieldTop);
 
     const QFont font = classicFont("MS Sans Serif", 8.25, false);
@@ -431,6 +244,7 @@ void EditorWindow::buildMenus()
 QString EditorWindow::testFilePath() const { return testFile_ ? testFile_->fileName() : QString(); }
 
 void EditorWindow::chooseTile(int k) { palette_->choose(k); }
+int EditorWindow::chosenTile() const { return palette_->chosen(); }
 
 void EditorWindow::paintCell(int cell)
 {
@@ -562,50 +376,39 @@ void EditorWindow::testPlay()
         testPlay_(QDir::toNativeSeparators(testFile_->fileName()), current_ + 1);
 }
 
-bool EditorWindow::writeFile(QString& error) const
-{
-    // Not QSaveFile: it renames a half-written file over the old one when the disk fills
-    // up at its last flush, and it cannot reach a folder whose name is not UTF-8.
-    std::string reason;
-    if (!saveWorldFile(file_, encodeWorlds(doc_.worlds()), reason)) {
-        error = QString::fromStdString(reason);
-        return false;
-    }
-    return true;
-}
-
 bool EditorWindow::save()
 {
     doc_.endStroke();
-    QStringList problems;
-    for (int n = 0; n < doc_.count(); ++n) {
-        const std::vector<std::string> found = checkWorld(doc_.world(n));
-        if (found.empty())
-            continue;
-        QStringList sentences;
-        for (const auto& s : found)
-            sentences << QString::fromStdString(s);
-        problems << QStringLiteral("Welt %1: %2").arg(n + 1).arg(sentences.join(QLatin1Char(' ')));
-    }
-    if (!problems.isEmpty()) {
+    // Asks when a world is not playable: one line per world, its problems after each other.
+    auto goAhead = [this](const std::vector<WorldFinding>& findings) {
+        QStringList problems;
+        for (const WorldFinding& f : findings) {
+            const QString sentence = QString::fromStdString(f.message);
+            const QString head = QStringLiteral("Welt %1: ").arg(f.world);
+            if (!problems.isEmpty() && problems.back().startsWith(head))
+                problems.back() += QLatin1Char(' ') + sentence;
+            else
+                problems << head + sentence;
+        }
         constexpr int kShown = 15;
         QStringList shown = problems.mid(0, kShown);
         if (problems.size() > kShown)
             shown << QString::fromUtf8("… und %1 weitere Welten.").arg(problems.size() - kShown);
-        const int answer = askBox(
-            this,
-            QString::fromUtf8("Nicht jede Welt ist so spielbar:\n\n%1\n\nTrotzdem speichern?").arg(shown.join('\n')),
-            QMessageBox::Warning, {QStringLiteral("Trotzdem speichern"), QString::fromUtf8("Zurück")}, 1, 1,
-            problems.size() > kShown ? problems.join('\n') : QString());
-        if (answer != 0)
-            return false;
-    }
-    QString error;
-    if (!writeFile(error)) {
+        return askBox(this,
+                      QString::fromUtf8("Nicht jede Welt ist so spielbar:\n\n%1\n\nTrotzdem speichern?")
+                          .arg(shown.join('\n')),
+                      QMessageBox::Warning, {QStringLiteral("Trotzdem speichern"), QString::fromUtf8("Zurück")}, 1,
+                      1, problems.size() > kShown ? problems.join('\n') : QString()) == 0;
+    };
+    std::string reason;
+    switch (checkAndSave(doc_.worlds(), file_, goAhead, reason)) {
+    case SaveResult::Declined: return false;
+    case SaveResult::Failed:
         tellBox(this, QString::fromUtf8("Die Welten konnten nicht gespeichert werden.\n\nDatei: %1\nGrund: %2\n\n"
                                         "Die Datei ist unverändert, und im Editor geht nichts verloren.")
-                          .arg(QDir::toNativeSeparators(path_), error));
+                          .arg(QDir::toNativeSeparators(path_), QString::fromStdString(reason)));
         return false;
+    case SaveResult::Saved: break;
     }
     doc_.markSaved();
     refresh();

@@ -22,65 +22,8 @@ class QTemporaryFile;
 namespace kemuret::ui {
 
 
-// One cell of the editor's field: the tile code as text and the picture it shows.
-struct EditorCell {
-    QString Tag = QStringLiteral("0");
-    QPixmap picture;
-};
-
-// The 20 x 15 `Feld` cells, painted with the mouse.
-class EditorField : public QWidget {
-    Q_OBJECT
-public:
-    explicit EditorField(QWidget* parent);
-
-    static QRect cellRect(int index);
-    static int cellAt(QPoint pos);  // -1 outside the cells
-
-    const EditorCell& Feld(int i) const { return cells_[static_cast<std::size_t>(i)]; }
-    void setTag(int i, const QString& tag);
-    void setPicture(int i, const QPixmap& picture);
-
-signals:
-    // A stroke starts with a press on a cell, visits every cell along the drag without gaps
-    // and ends with the release of the same button.
-    void strokeStarted(int cell, Qt::MouseButton button);
-    void strokeMoved(int cell);
-    void strokeEnded();
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
-
-private:
-    std::array<EditorCell, kCells> cells_{};
-    Qt::MouseButton strokeButton_ = Qt::NoButton;
-    int lastCell_ = -1;
-};
-
-// The column of the eight tiles; a click chooses the tile to paint with.
-class PaletteWidget : public QWidget {
-    Q_OBJECT
-public:
-    PaletteWidget(const std::array<QPixmap, 8>& block, QWidget* parent);
-
-    static QRect tileRect(int k);
-    int chosen() const { return chosen_; }
-    void choose(int k);
-
-signals:
-    void chosenChanged(int k);
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
-
-private:
-    const std::array<QPixmap, 8>& block_;
-    int chosen_ = Wall;
-};
+class EditorField;
+class PaletteWidget;
 
 class EditorWindow : public QMainWindow {
     Q_OBJECT
@@ -101,12 +44,11 @@ public:
 
     // What the shift dialog works on.
     EditorField* field() const { return field_; }
-    const QPixmap& block(int k) const { return block_[static_cast<std::size_t>(k)]; }
 
     const WorldEdit& document() const { return doc_; }
     const QString& path() const { return path_; }
     int currentWorld() const { return current_; }  // from 0
-    int chosenTile() const { return palette_->chosen(); }
+    int chosenTile() const;
     ShiftDialog* shiftDialog() const { return shift_; }
     QString testFilePath() const;
 
@@ -139,13 +81,11 @@ private:
     void paintCell(int cell);
     void refresh();
     void shifted();
-    bool writeFile(QString& error) const;
 
     WorldEdit doc_;
     QString path_;
     std::string file_;  // path_ as bytes for the file system
     TestPlay testPlay_;
-    std::array<QPixmap, 8> block_;
     int current_ = 0;
     std::uint8_t strokeCode_ = 0;
     bool saved_ = false;

@@ -1,29 +1,65 @@
 #include "ui/messagebox.h"
 
-#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+#include <vector>
 
 namespace kemuret::ui {
 
-MessageResult runMessageBox(QWidget* parent, const QString& text, MessageKind kind)
+namespace {
+
+// Every box of the program: the game's caption, the text as plain text (paths and file
+// contents must never be read as markup), a CR as a line break.
+void setUp(QMessageBox& box, const QString& text, QMessageBox::Icon icon)
 {
-    QMessageBox box(parent);
     box.setWindowTitle(QString::fromUtf8(kTitle));
-    // Paths and file contents must never be read as markup.
     box.setTextFormat(Qt::PlainText);
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box.setText(shown);
+    box.setIcon(icon);
+}
+
+}  // namespace
+
+MessageResult runMessageBox(QWidget* parent, const QString& text, MessageKind kind)
+{
+    QMessageBox box(parent);
     if (kind == MessageKind::Question) {
-        box.setIcon(QMessageBox::Question);
+        setUp(box, text, QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
     }
-    box.setIcon(QMessageBox::NoIcon);
+    setUp(box, text, QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
     return MessageResult::Ok;
+}
+
+int askBox(QWidget* parent, const QString& text, QMessageBox::Icon icon, const QStringList& buttons,
+           int defaultButton, int escape, const QString& details)
+{
+    QMessageBox box(parent);
+    setUp(box, text, icon);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
+    std::vector<QPushButton*> added;
+    for (int i = 0; i < buttons.size(); ++i) {
+        const auto role = i == escape ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+        added.push_back(box.addButton(buttons[i], role));
+    }
+    box.setDefaultButton(added[static_cast<std::size_t>(defaultButton)]);
+    box.setEscapeButton(added[static_cast<std::size_t>(escape)]);
+    box.exec();
+    const auto it = std::find(added.begin(), added.end(), box.clickedButton());
+    return it == added.end() ? escape : static_cast<int>(it - added.begin());
+}
+
+void tellBox(QWidget* parent, const QString& text)
+{
+    askBox(parent, text, QMessageBox::NoIcon, {QStringLiteral("OK")}, 0, 0);
 }
 
 }  // namespace kemuret::ui

@@ -1,7 +1,9 @@
 // The game's message boxes: its title as caption, plain text only.
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include "game/screen.h"
 
@@ -13,5 +15,13 @@ inline const char* const kTitle = "Der Tempel des Kemuret";
 
 // Builds and runs the box; a CR in the text is a line break.
 MessageResult runMessageBox(QWidget* parent, const QString& text, MessageKind kind);
+
+// A box with buttons of our own; gives the index of the button pressed (Escape and closing
+// give `escape`). `details` go into the box's expandable part.
+int askBox(QWidget* parent, const QString& text, QMessageBox::Icon icon, const QStringList& buttons,
+           int defaultButton, int escape, const QString& details = {});
+
+// A box with one "OK" button.
+void tellBox(QWidget* parent, const QString& text);
 
 }  // namespace kemuret::ui

@@ -29,23 +29,10 @@ void drawSunkenBorder(QPainter& p, const QRect& r)
 
 // ---------------------------------------------------------------- field
 
-FieldWidget::FieldWidget(QWidget* parent) : QWidget(parent)
+FieldWidget::FieldWidget(QWidget* parent) : TileGrid(kInset, parent)
 {
     setObjectName(QStringLiteral("Panel3D2"));
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-QRect FieldWidget::cellRect(int index)
-{
-    const int x = index % kColumns, y = index / kColumns;
-    return QRect(tw(x * 300 + 20), tw(y * 300 + 20), 20, 20);
-}
-
-void FieldWidget::setCell(int index, Picture p)
-{
-    cells_[static_cast<std::size_t>(index)] = p;
-    update(cellRect(index));
 }
 
 bool FieldWidget::event(QEvent* e)
@@ -73,18 +60,6 @@ void FieldWidget::Panel3D2_KeyDown(QKeyEvent* e)
     default: QWidget::keyPressEvent(e); return;
     }
     e->accept();
-}
-
-void FieldWidget::paintEvent(QPaintEvent* e)
-{
-    QPainter p(this);
-    p.fillRect(e->rect(), Qt::black);
-    drawSunkenBorder(p, rect());
-    for (int i = 0; i < kCells; ++i) {
-        const QRect r = cellRect(i);
-        if (r.intersects(e->rect()))
-            p.drawPixmap(r.topLeft(), picture(cells_[static_cast<std::size_t>(i)]));
-    }
 }
 
 // ---------------------------------------------------------------- small controls

@@ -6,28 +6,24 @@
 #include <array>
 #include <functional>
 
-#include "game/game.h"
+#include "game/screen.h"
 #include "ui/picturebox.h"
+#include "ui/tilegrid.h"
 
 namespace kemuret::ui {
 
 // Draws the two-pixel sunken border of a 3D panel.
 void drawSunkenBorder(QPainter& p, const QRect& r);
 
-// The playing field: 300 cells showing the pictures pushed to them, the window's only
-// tab stop. Arrow keys leave it as the four signals; modifiers are not looked at and
-// each auto-repeat is a step.
-class FieldWidget : public QWidget {
+// The playing field Panel3D2: the game's cells, and the window's only tab stop. Arrow keys
+// leave it as the four signals; modifiers are not looked at and each auto-repeat is a step.
+class FieldWidget : public TileGrid {
     Q_OBJECT
 public:
     explicit FieldWidget(QWidget* parent);
 
     // Where cell (x, y) lies inside the panel.
-    static QRect cellRect(int index);
-
-    // Shows `p` in cell `index`; only that cell is repainted.
-    void setCell(int index, Picture p);
-    Picture cell(int index) const { return cells_[static_cast<std::size_t>(index)]; }
+    static QRect cellRect(int index) { return TileGrid::cellRect(index, kInset); }
 
 signals:
     void keyleft();
@@ -38,11 +34,10 @@ signals:
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
 
 private:
+    static constexpr int kInset = 1;
     void Panel3D2_KeyDown(QKeyEvent* e);
-    std::array<Picture, kCells> cells_{};
 };
 
 // Turns a left press and release over a widget into a click, for labels and pictures alike.

@@ -3,6 +3,7 @@
 #include <QEvent>
 
 #include "game/worldedit.h"
+#include "ui/editorfield.h"
 #include "ui/editorwindow.h"
 #include "ui/panels.h"
 #include "ui/pictures.h"
@@ -23,8 +24,8 @@ public:
     }
     void setPicture(int i, int code) override
     {
-        // A code without a tile picture shows nothing (the editor writes only 0 to 7).
-        editor_.field()->setPicture(i, code >= 0 && code <= Stone ? editor_.block(code) : QPixmap());
+        // A code without a tile picture shows as empty (the editor writes only 0 to 7).
+        editor_.field()->setPicture(i, block(code >= 0 && code <= Stone ? code : Empty));
     }
 
 private:

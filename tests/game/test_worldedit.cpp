@@ -127,14 +127,6 @@ TEST(Shift, EdgeSumsAre16BitGameNumbers)
     EXPECT_FALSE(emptyEdges(cells)[Up]);
 }
 
-TEST(Shift, TagValues)
-{
-    const std::vector<std::pair<std::string, int>> cases = {{"0", 0},   {"7", 7},   {"12", 12},
-                                                            {"x", 0},   {"", 0},    {"3a", 0},
-                                                            {" 5 ", 5}, {"-2", -2}, {"99999", 32767}};
-    for (const auto& [text, value] : cases) EXPECT_EQ(tagValue(text), value) << '"' << text << '"';
-}
-
 TEST(Shift, EmptyWorldChangesNothing)
 {
     for (int k = 0; k < 4; ++k) {
@@ -484,4 +476,36 @@ TEST(EditorFile, HoldsAWorldInItsThreeHundredCodes)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: too much memory, 2: not loaded";
+}
+
+// The editor's save in one call: check, ask when a world is not playable, write.
+TEST(EditorFiles, CheckAndSaveAsksOnlyAboutUnplayableWorlds)
+{
+    TempDir dir;
+    const std::string path = dir.write("w.gam", "old");
+    const WorldCodes good = codesOf({"4 2 5"}), noHero = codesOf({"2 5"});
+    std::vector<WorldFinding> asked;
+    auto no = [&](const std::vector<WorldFinding>& f) {
+        asked = f;
+        return false;
+    };
+    std::string error;
+    EXPECT_EQ(checkAndSave({good, noHero, good}, path, no, error), SaveResult::Declined);
+    ASSERT_FALSE(asked.empty());
+    for (const auto& f : asked)
+        EXPECT_EQ(f.world, 2) << f.message;
+    EXPECT_EQ(readBytes(path), "old");
+
+    auto yes = [&](const std::vector<WorldFinding>&) { return true; };
+    EXPECT_EQ(checkAndSave({good, noHero}, path, yes, error), SaveResult::Saved) << error;
+    EXPECT_EQ(readBytes(path), encodeWorlds({good, noHero}));
+
+    bool called = false;
+    auto never = [&](const std::vector<WorldFinding>&) { return called = true; };
+    EXPECT_EQ(checkAndSave({good}, path, never, error), SaveResult::Saved) << error;
+    EXPECT_FALSE(called);
+    EXPECT_EQ(readBytes(path), encodeWorlds({good}));
+
+    EXPECT_EQ(checkAndSave({good}, dir.path() / "missing" / "w.gam", never, error), SaveResult::Failed);
+    EXPECT_FALSE(error.empty());
 }

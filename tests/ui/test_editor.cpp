@@ -18,7 +18,9 @@
 #include <unistd.h>
 
 #include "game/worldedit.h"
+#include "ui/editorfield.h"
 #include "ui/editorwindow.h"
+#include "ui/palette.h"
 #include "ui/mainwindow.h"
 #include "ui/pictures.h"
 #include "world_rows.h"
@@ -223,10 +225,14 @@ void TestEditor::windowAsDesigned()
     for (int i : {0, 21, 22, 23, 40}) {
         const int code = playable()[static_cast<std::size_t>(i)];
         QCOMPARE(e->field()->Feld(i).Tag, QString::number(code));
-        QCOMPARE(e->field()->Feld(i).picture.toImage(), blockPixmap(code).toImage());
+        QCOMPARE(e->field()->Feld(i).picture, kemuret::block(code));
     }
+    // The palette shows the game's own tile pictures.
+    auto* tiles = e->findChild<PaletteWidget*>(QStringLiteral("palette"));
+    QVERIFY(tiles);
+    const QImage shown = tiles->grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (int k = 0; k < 8; ++k)
-        QCOMPARE(e->block(k).toImage(), blockPixmap(k).toImage());
+        QCOMPARE(shown.copy(PaletteWidget::tileRect(k)), blockPixmap(k).toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 void TestEditor::paintingByMouse()
@@ -240,7 +246,7 @@ void TestEditor::paintingByMouse()
     drag(e->field(), cellIndex(1, 1), cellIndex(5, 1));
     QCOMPARE(tags(*e, 20, 7), QStringLiteral("0222220"));
     for (int x = 1; x <= 5; ++x)
-        QCOMPARE(e->field()->Feld(cellIndex(x, 1)).picture.cacheKey(), e->block(Coin).cacheKey());
+        QCOMPARE(e->field()->Feld(cellIndex(x, 1)).picture, kemuret::block(Coin));
     QCOMPARE(e->document().world(0)[cellIndex(3, 1)], std::uint8_t(Coin));
 
     // A fast diagonal drag leaves no gaps.
@@ -253,7 +259,7 @@ void TestEditor::paintingByMouse()
     // The right button paints the empty field.
     drag(e->field(), cellIndex(2, 1), cellIndex(3, 1), Qt::RightButton);
     QCOMPARE(tags(*e, 20, 7), QStringLiteral("0200220"));
-    QCOMPARE(e->field()->Feld(cellIndex(2, 1)).picture.cacheKey(), e->block(Empty).cacheKey());
+    QCOMPARE(e->field()->Feld(cellIndex(2, 1)).picture, kemuret::block(Empty));
     QVERIFY(e->isWindowModified());
 
     // Every stroke is one step.

@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <QTest>
 
+#include "ui/editorfield.h"
 #include "ui/editorwindow.h"
+#include "ui/palette.h"
 #include "ui/pictures.h"
 #include "world_rows.h"
 #include "ui/panels.h"
@@ -128,9 +130,9 @@ void TestShift::shiftMovesTagsAndPicturesAndTheDocumentFollows()
     QVERIFY(d->Pfeil(1)->isVisible());
     QTest::mouseClick(d->Pfeil(1), Qt::LeftButton);
     QCOMPARE(row(*editor, 0), QStringLiteral(".12................."));
-    QCOMPARE(editor->field()->Feld(0).picture.cacheKey(), editor->block(0).cacheKey());
-    QCOMPARE(editor->field()->Feld(1).picture.cacheKey(), editor->block(1).cacheKey());
-    QCOMPARE(editor->field()->Feld(2).picture.cacheKey(), editor->block(2).cacheKey());
+    QCOMPARE(editor->field()->Feld(0).picture, kemuret::block(0));
+    QCOMPARE(editor->field()->Feld(1).picture, kemuret::block(1));
+    QCOMPARE(editor->field()->Feld(2).picture, kemuret::block(2));
     QCOMPARE(editor->document().world(0), world({".12"}));
 
     // The second row only, shifted up: it becomes row 0 and the up arrow goes at once.
