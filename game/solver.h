@@ -1,0 +1,120 @@
+// A search for wins of one world, played on the real rules: every transition is a hero step or
+// a guard tick of a Game, from a snapshot of its world state. Shared by kemuret-solve,
+// kemuret-check and the editor's "Lösbar?".
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kemuret::solver {
+
+// Every answer is one of these; the numbers are the tools' exit statuses.
+enum class Verdict {
+    Won = 0,          // with a recording of the win
+    NoWin = 1,        // only when every reachable state was searched
+    DoesNotLoad = 2,  // the game would not load the world; `why` says what it stops at
+    Unknown = 3,      // a limit was reached first; `why` names it
+};
+
+// The worst of two verdicts, for several worlds: Unknown > DoesNotLoad > NoWin > Won.
+Verdict worst(Verdict a, Verdict b);
+
+// How a person plays: nobody presses a key before seeing the world, and nobody presses more
+// keys between two guard ticks than the recordings allow.
+struct PlayerModel {
+    int reaction = 3;  // guard ticks before the first step
+    int perTick = 2;   // at most this many steps between two ticks (1 or 2)
+    int pace = 1;      // at most one step in every `pace` ticks when above 1 (a slow player)
+};
+
+struct Progress {
+    std::size_t states = 0;
+    std::size_t bytes = 0;
+    double seconds = 0;
+};
+
+struct Limits {
+    std::size_t memoryBytes = std::size_t{64} << 20;  // what the search's tables may take
+    double seconds = 60;                              // 0: no time limit
+    const std::atomic<bool>* cancel = nullptr;        // set from another thread to stop
+    // Called now and then from the searching thread.
+    std::function<void(const Progress&)> progress;
+};
+
+enum class Goal {
+    AnyWin,  // steer towards coins and door: a win soon (the default)
+    Fewest,  // fewest ticks: the search keeps going until no shorter win can exist
+};
+
+struct Options {
+    PlayerModel player;
+    Limits limits;
+    Goal goal = Goal::AnyWin;
+};
+
+struct Result {
+    Verdict verdict = Verdict::Unknown;
+    std::string recording;  // Won: the win, "U R D L" steps and "." ticks
+    std::string why;        // DoesNotLoad, NoWin and Unknown: one German sentence
+    int ticks = 0;          // Won: guard ticks before the last step
+    int steps = 0;          // Won: hero steps
+    bool fewest = false;    // Won: no win with fewer ticks exists
+    std::size_t states = 0;
+    std::size_t bytes = 0;  // the search tables at their largest
+    double seconds = 0;
+};
+
+// Why the game would not load this line, as the checker says it; empty when it loads.
+std::string loadFailure(std::string_view line);
+
+// Searches world `line` (the text of one world line) with the player model.
+Result solve(std::string_view line, const Options& options);
+
+// Checks a recording the way the recordings test does: at most 2 steps between ticks, no life
+// lost, ends on the step through the open door.
+struct Replay {
+    enum class End { Won, Lost, Unfinished, BadCharacter, TooManySteps, DoesNotLoad };
+    End end = End::Unfinished;
+    std::size_t at = 0;  // index of the character where it ended
+};
+Replay replay(std::string_view line, std::string_view recording, int perTick = 2);
+
+// Difficulty figures of a world from its win.
+struct Closeness {
+    // ticks[k - 1]: ticks after which a guard has the hero straight ahead within k cells,
+    // with nothing between them.
+    int ticks[3] = {0, 0, 0};
+};
+Closeness closeness(std::string_view line, std::string_view recording);
+
+// The hero's first steps after the reaction time and where each leads.
+struct FirstMoves {
+    int possible = 0;  // steps that are not blocked
+    int lost = 0;      // after which no win exists (searched through)
+    int open = 0;      // undecided within the limits
+};
+FirstMoves firstMoves(std::string_view line, const Options& options);
+
+// A guard's patrol: the cells it visits from the start of the world while nothing else
+// changes (the hero stands still on his cell, or is absent). One list per guard, in table
+// order; empty when the world does not load.
+std::vector<std::vector<int>> patrols(std::string_view line);
+
+// The field after every tick of a recording (and at its start), until it ends; empty when the
+// world does not load.
+struct Frame {
+    int tick = 0;
+    std::array<std::uint8_t, 300> codes{};  // `area` of the 300 cells, index y * 20 + x
+};
+std::vector<Frame> frames(std::string_view line, std::string_view recording);
+
+// The German words of a verdict for one line of output.
+std::string describe(const Result& r);
+
+}  // namespace kemuret::solver

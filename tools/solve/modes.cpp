@@ -1,0 +1,249 @@
+#include "tools/solve/modes.h"
+
+#include <cstdio>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "game/solver.h"
+#include "game/tiles.h"
+#include "game/worldfile.h"
+
+namespace kemuret::solvetool {
+
+namespace {
+
+using solver::Verdict;
+
+// Calls `each` for every world line of the file, one at a time, as the game reads them;
+// `each` returns false to stop. False with the reason when the file cannot be read.
+bool forEachWorld(const std::string& path, const std::function<bool(int, const WorldLine&)>& each,
+                  std::string& error)
+{
+    WorldFileReader reader;
+    if (!reader.open(path)) {
+        error = "Die Datei lässt sich nicht lesen.";
+        return false;
+    }
+    WorldLine line;
+    for (int n = 1; reader.readLine(line); ++n)
+        if (!each(n, line))
+            return true;
+    if (reader.failed()) {
+        error = "Beim Lesen der Datei ging etwas schief.";
+        return false;
+    }
+    return true;
+}
+
+// The line of world `n`; false (with a reason) when there is none.
+bool worldLine(const Command& c, std::string& line, std::string& error)
+{
+    int count = 0;
+    bool found = false;
+    if (!forEachWorld(
+            c.file,
+            [&](int n, const WorldLine& l) {
+                count = n;
+                if (n == c.world) {
+                    line = l.text;
+                    found = true;
+                    return false;
+                }
+                return true;
+            },
+            error))
+        return false;
+    if (!found) {
+        error = "Die Datei hat " + std::string(count == 1 ? "nur eine Welt" : "nur " + std::to_string(count) + " Welten") +
+                ", keine Welt " + std::to_string(c.world) + ".";
+        return false;
+    }
+    return true;
+}
+
+int status(Verdict v) { return static_cast<int>(v); }
+
+int solveWorlds(const Command& c, std::ostream& out, std::ostream& err)
+{
+    auto one = [&](int n, const std::string& line) {
+        const solver::Result r = solver::solve(line, c.options);
+        err << c.file << ":" << n << ": " << solver::describe(r) << "\n";
+        if (r.verdict == Verdict::Won)
+            out << r.recording << "\n";
+        else if (c.world == 0)
+            out << "\n";  // one line per world, so the output lines up with the file
+        return r.verdict;
+    };
+    std::string error;
+    if (c.world > 0) {
+        std::string line;
+        if (!worldLine(c, line, error)) {
+            err << c.file << ": " << error << "\n";
+            return 2;
+        }
+        return status(one(c.world, line));
+    }
+    Verdict all = Verdict::Won;
+    int worlds = 0;
+    if (!forEachWorld(
+            c.file,
+            [&](int n, const WorldLine& l) {
+                all = solver::worst(all, one(n, l.text));
+                worlds = n;
+                return true;
+            },
+            error)) {
+        err << c.file << ": " << error << "\n";
+        return 2;
+    }
+    if (worlds == 0) {
+        err << c.file << ": Die Datei enthält keine Welt.\n";
+        return 2;
+    }
+    return status(all);
+}
+
+std::string pad(const std::string& s, std::size_t width, bool right = true)
+{
+    if (s.size() >= width)
+        return s;
+    return right ? std::string(width - s.size(), ' ') + s : s + std::string(width - s.size(), ' ');
+}
+
+int report(const Command& c, std::ostream& out, std::ostream& err)
+{
+    out << "Welt Urteil          Ticks Schritte Nah1 Nah2 Nah3 Erste Verloren Offen  Zustände   Sek.\n";
+    Verdict all = Verdict::Won;
+    bool unproven = false;
+    int worlds = 0;
+    std::string error;
+    const bool ok = forEachWorld(
+        c.file,
+        [&](int n, const WorldLine& l) {
+            worlds = n;
+            solver::Options fast = c.options;
+            fast.goal = solver::Goal::AnyWin;
+            solver::Result r = solver::solve(l.text, fast);
+            std::size_t states = r.states;
+            double seconds = r.seconds;
+            if (r.verdict == Verdict::Won) {
+                // The fewest ticks, if the search gets through within its limits.
+                solver::Options fewest = c.options;
+                fewest.goal = solver::Goal::Fewest;
+                const solver::Result best = solver::solve(l.text, fewest);
+                states += best.states;
+                seconds += best.seconds;
+                if (best.verdict == Verdict::Won && best.ticks <= r.ticks)
+                    r = best;
+            }
+            all = solver::worst(all, r.verdict);
+            const char* word = r.verdict == Verdict::Won           ? "gewonnen"
+                               : r.verdict == Verdict::NoWin       ? "kein Sieg"
+                               : r.verdict == Verdict::DoesNotLoad ? "lädt nicht"
+                                                                   : "unentschieden";
+            std::string line = pad(std::to_string(n), 4) + " " + word +
+                               std::string(16 - std::string(word).size() + (std::string(word) == "lädt nicht" ? 1 : 0), ' ');
+            if (r.verdict == Verdict::Won) {
+                const solver::Closeness near = solver::closeness(l.text, r.recording);
+                const solver::FirstMoves first = solver::firstMoves(l.text, fast);
+                std::string ticks = std::to_string(r.ticks) + (r.fewest ? " " : "*");
+                unproven = unproven || !r.fewest;
+                line += pad(ticks, 6) + pad(std::to_string(r.steps), 9) + pad(std::to_string(near.ticks[0]), 5) +
+                        pad(std::to_string(near.ticks[1]), 5) + pad(std::to_string(near.ticks[2]), 5) +
+                        pad(std::to_string(first.possible), 6) + pad(std::to_string(first.lost), 9) +
+                        pad(std::to_string(first.open), 6);
+            } else {
+                line += pad("-", 6) + pad("-", 9) + pad("-", 5) + pad("-", 5) + pad("-", 5) + pad("-", 6) +
+                        pad("-", 9) + pad("-", 6);
+            }
+            char secs[32];
+            std::snprintf(secs, sizeof secs, "%.2f", seconds);
+            line += pad(std::to_string(states), 10) + pad(secs, 7);
+            out << line << "\n";
+            if (r.verdict != Verdict::Won)
+                err << c.file << ":" << n << ": " << solver::describe(r) << "\n";
+            return true;
+        },
+        error);
+    if (!ok) {
+        err << c.file << ": " << error << "\n";
+        return 2;
+    }
+    if (worlds == 0) {
+        err << c.file << ": Die Datei enthält keine Welt.\n";
+        return 2;
+    }
+    if (unproven)
+        out << "* nicht bewiesen, dass kein Sieg kürzer ist (eine Grenze war erreicht)\n";
+    return status(all);
+}
+
+int replay(const Command& c, std::ostream& out, std::ostream& err)
+{
+    std::string line, error;
+    if (!worldLine(c, line, error)) {
+        err << c.file << ": " << error << "\n";
+        return 2;
+    }
+    const solver::Replay r = solver::replay(line, c.recording, c.options.player.perTick);
+    const std::string at = std::to_string(r.at + 1);
+    switch (r.end) {
+        case solver::Replay::End::Won:
+            out << "gewonnen mit Zeichen " << at << " von " << c.recording.size() << "\n";
+            return r.at + 1 == c.recording.size() ? 0 : 1;
+        case solver::Replay::End::Lost: out << "ein Leben verloren bei Zeichen " << at << "\n"; return 1;
+        case solver::Replay::End::Unfinished: out << "nicht fertig: die Aufnahme endet vor der Tür\n"; return 1;
+        case solver::Replay::End::BadCharacter: out << "unbekanntes Zeichen an Stelle " << at << "\n"; return 2;
+        case solver::Replay::End::TooManySteps:
+            out << "zu viele Schritte zwischen zwei Ticks bei Zeichen " << at << "\n";
+            return 1;
+        case solver::Replay::End::DoesNotLoad:
+            out << "lädt nicht: " << solver::loadFailure(line) << "\n";
+            return 2;
+    }
+    return 2;
+}
+
+int frames(const Command& c, std::ostream& out, std::ostream& err)
+{
+    std::string line, error;
+    if (!worldLine(c, line, error)) {
+        err << c.file << ": " << error << "\n";
+        return 2;
+    }
+    const std::vector<solver::Frame> all = solver::frames(line, c.recording);
+    if (all.empty()) {
+        out << "lädt nicht: " << solver::loadFailure(line) << "\n";
+        return 2;
+    }
+    static const char shown[] = ".#$%@DGO*";
+    for (const auto& f : all) {
+        out << "Tick " << f.tick << "\n";
+        for (int y = 0; y < kRows; ++y) {
+            for (int x = 0; x < kColumns; ++x)
+                out << shown[f.codes[static_cast<std::size_t>(cellIndex(x, y))] % 9];
+            out << "\n";
+        }
+    }
+    const solver::Replay r = solver::replay(line, c.recording, 2);
+    out << (r.end == solver::Replay::End::Won ? "gewonnen\n"
+            : r.end == solver::Replay::End::Lost ? "verloren\n"
+                                                 : "");
+    return 0;
+}
+
+}  // namespace
+
+int run(const Command& c, std::ostream& out, std::ostream& err)
+{
+    switch (c.mode) {
+        case Mode::Solve: return solveWorlds(c, out, err);
+        case Mode::Report: return report(c, out, err);
+        case Mode::Replay: return replay(c, out, err);
+        case Mode::Frames: return frames(c, out, err);
+    }
+    return 2;
+}
+
+}  // namespace kemuret::solvetool
