@@ -508,7 +508,7 @@ public:
                     if (o1 != Engine::Outcome::Going)
                         continue;
                     a = engine_.state();
-                    const int cool = pace > 1 ? pace - 1 : 0;
+                    const int cool = pace > 1 ? pace : 0;
                     tryTick(a, packMove(1, d1, 0), cool);
                     if (perTick < 2)
                         continue;

@@ -22,7 +22,7 @@ bool forEachWorld(const std::string& path, const std::function<bool(int, const W
 {
     WorldFileReader reader;
     if (!reader.open(path)) {
-        error = "Die Datei lässt sich nicht lesen.";
+        error = readFailureText(reader.failure());
         return false;
     }
     WorldLine line;
@@ -30,7 +30,7 @@ bool forEachWorld(const std::string& path, const std::function<bool(int, const W
         if (!each(n, line))
             return true;
     if (reader.failed()) {
-        error = "Beim Lesen der Datei ging etwas schief.";
+        error = readFailureText(reader.failure());
         return false;
     }
     return true;

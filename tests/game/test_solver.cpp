@@ -1,0 +1,303 @@
+// The solver plays the real rules through snapshots of the game: its verdicts, its player model
+// and its limits, and wins that a fresh game replays.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "fake_screen.h"
+#include "game/solver.h"
+#include "game/worldfile.h"
+
+using namespace kemuret;
+using namespace kemuret::solver;
+
+namespace {
+
+// A world drawn with . empty, # wall, $ coin, % forest, @ hero, D door, G guard, O stone;
+// every cell not drawn is a wall.
+std::string drawn(const std::vector<std::string>& rows)
+{
+    std::string line(300, '1');
+    const std::string from = ".#$%@DGO", to = "01234567";
+    for (std::size_t y = 0; y < rows.size() && y < 15; ++y)
+        for (std::size_t x = 0; x < rows[y].size() && x < 20; ++x)
+            line[y * 20 + x] = to[from.find(rows[y][x])];
+    return line;
+}
+
+std::vector<std::string> shippedWorlds()
+{
+    std::vector<WorldLine> lines;
+    std::string error;
+    readWorldFile(std::string(KEMURET_SOURCE_DIR) + "/worlds/game.dat", WorldFileReader::LineEnds::Cr, lines,
+                  error);
+    std::vector<std::string> out;
+    for (const auto& l : lines)
+        out.push_back(l.text);
+    return out;
+}
+
+// Ticks before the first step, and the most steps between two ticks, of a recording.
+struct Shape {
+    int leadingTicks = 0;
+    int mostSteps = 0;
+    int fewestTicksBetweenSteps = 1 << 20;
+};
+Shape shape(const std::string& rec)
+{
+    Shape s;
+    while (s.leadingTicks < static_cast<int>(rec.size()) && rec[static_cast<std::size_t>(s.leadingTicks)] == '.')
+        ++s.leadingTicks;
+    int steps = 0, ticksSince = -1;
+    for (char c : rec) {
+        if (c == '.') {
+            steps = 0;
+            if (ticksSince >= 0)
+                ++ticksSince;
+        } else {
+            s.mostSteps = std::max(s.mostSteps, ++steps);
+            if (ticksSince >= 0)
+                s.fewestTicksBetweenSteps = std::min(s.fewestTicksBetweenSteps, ticksSince);
+            ticksSince = 0;
+        }
+    }
+    return s;
+}
+
+const std::vector<std::string> kStoneDeadEnd = {
+    "####",
+    "#@O$#",
+    "#D##",
+};
+// The guard stands in the only way to the door, turning on the spot for ever: forest keeps it
+// in, the hero would have to walk onto it.
+const std::vector<std::string> kGuardPlug = {
+    "########",
+    "#@$.%GD#",
+};
+
+// An open room with a guard and coins all over: more states than a small limit holds.
+std::string openRoom(bool guard = true)
+{
+    std::vector<std::string> rows(15, std::string(20, '#'));
+    for (int y = 1; y < 14; ++y)
+        for (int x = 1; x < 19; ++x)
+            rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = (x * 7 + y * 3) % 11 == 0 ? '$' : '.';
+    rows[1][1] = '@';
+    rows[13][18] = 'D';
+    if (guard)
+        rows[7][9] = 'G';
+    return drawn(rows);
+}
+
+}  // namespace
+
+TEST(Solver, EachVerdictWithItsReason)
+{
+    std::string fortyOne = drawn({"####", "#@$D"});
+    for (int i = 60; i < 60 + 41; ++i)
+        fortyOne[static_cast<std::size_t>(i)] = '6';  // rows 3 to 5, walled off from the hero
+    std::string fortyTwo = fortyOne;
+    fortyTwo[101] = '6';
+    std::string eight = drawn({"####", "#@$D"});
+    eight[25] = '8';
+    struct Case {
+        std::string name;
+        std::string line;
+        Verdict verdict;
+        std::string why;  // a part of the reason
+    };
+    const std::vector<Case> cases = {
+        {"trivially won", drawn({"####", "#@$D"}), Verdict::Won, ""},
+        {"41 guards load", fortyOne, Verdict::Won, ""},
+        {"42 guards do not", fortyTwo, Verdict::DoesNotLoad, "mehr als 41 Wächter"},
+        {"an 8 does not", eight, Verdict::DoesNotLoad, "An Stelle 26 steht \"8\""},
+        {"a guard faces the hero at the start", drawn({"####", "#G@$D"}), Verdict::NoWin, "im 1. Tick"},
+        {"a stone pushed against the coin", drawn(kStoneDeadEnd), Verdict::NoWin, "Alle erreichbaren Zustände"},
+        {"a guard blocks the only way", drawn(kGuardPlug), Verdict::NoWin, "die Wächter versperren den Weg"},
+        {"no coin", drawn({"####", "#@.D"}), Verdict::NoWin, "keine Münze"},
+        {"no hero", drawn({"####", "#.$D"}), Verdict::NoWin, "keinen Helden"},
+        {"the coin walled in", drawn({"#####", "#@.D#$#"}), Verdict::NoWin, "Wände und geschlossene Türen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = solve(c.line, {});
+        EXPECT_EQ(r.verdict, c.verdict) << describe(r);
+        EXPECT_NE(r.why.find(c.why), std::string::npos) << r.why;
+        if (c.verdict == Verdict::Won) {
+            EXPECT_EQ(replay(c.line, r.recording).end, Replay::End::Won) << r.recording;
+        } else {
+            EXPECT_EQ(r.recording, "");
+        }
+    }
+}
+
+TEST(Solver, FindsWinsOfShippedWorldsThatAFreshGameReplays)
+{
+    const std::vector<std::string> worlds = shippedWorlds();
+    ASSERT_GE(worlds.size(), 20u);
+    for (std::size_t n = 1; n <= worlds.size(); ++n) {
+        SCOPED_TRACE("world " + std::to_string(n));
+        const std::string& line = worlds[n - 1];
+        const Result r = solve(line, {});
+        ASSERT_EQ(r.verdict, Verdict::Won) << describe(r);
+        const Replay played = replay(line, r.recording);
+        EXPECT_EQ(played.end, Replay::End::Won);
+        EXPECT_EQ(played.at + 1, r.recording.size());
+        const Shape s = shape(r.recording);
+        EXPECT_GE(s.leadingTicks, PlayerModel{}.reaction);
+        EXPECT_LE(s.mostSteps, 2);
+        EXPECT_LT(r.bytes, std::size_t{100} << 20);
+    }
+}
+
+TEST(Solver, PlaysAsThePlayerModelAllows)
+{
+    struct Case {
+        std::string name;
+        PlayerModel player;
+        bool guard;
+    };
+    const std::vector<Case> cases = {
+        {"slow to react", {10, 2, 1}, true},
+        {"one step a tick", {3, 1, 1}, true},
+        {"a step every third tick", {3, 2, 3}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string line = openRoom(c.guard);
+        Options o;
+        o.player = c.player;
+        const Result r = solve(line, o);
+        ASSERT_EQ(r.verdict, Verdict::Won) << describe(r);
+        EXPECT_EQ(replay(line, r.recording).end, Replay::End::Won);
+        const Shape s = shape(r.recording);
+        EXPECT_GE(s.leadingTicks, c.player.reaction);
+        EXPECT_LE(s.mostSteps, c.player.pace > 1 ? 1 : c.player.perTick);
+        if (c.player.pace > 1) {
+            EXPECT_GE(s.fewestTicksBetweenSteps, c.player.pace);
+        }
+    }
+}
+
+TEST(Solver, TheReactionTimeDecidesAnUnfairStart)
+{
+    // The guard faces the hero from the start and catches him at the first tick: a player who
+    // could step at once would get away, a person cannot.
+    const std::string line = drawn({"####", "#G@$D"});
+    Options instant;
+    instant.player.reaction = 0;
+    EXPECT_EQ(solve(line, instant).verdict, Verdict::Won);
+    EXPECT_EQ(solve(line, {}).verdict, Verdict::NoWin);
+}
+
+TEST(Solver, FewestTicksAreProvedOrNotClaimed)
+{
+    const std::string line = drawn({"####", "#@$D"});
+    Options fewest;
+    fewest.goal = Goal::Fewest;
+    Result r = solve(line, fewest);
+    ASSERT_EQ(r.verdict, Verdict::Won);
+    EXPECT_TRUE(r.fewest);
+    EXPECT_EQ(r.recording, "...RR");
+    EXPECT_EQ(r.ticks, 3);
+    fewest.player.perTick = 1;
+    r = solve(line, fewest);
+    EXPECT_EQ(r.recording, "...R.R");
+    EXPECT_EQ(r.ticks, 4);
+    EXPECT_FALSE(solve(line, {}).fewest);  // any win is not a proof of the shortest
+}
+
+TEST(Solver, ALimitGivesUnknownNeverAProof)
+{
+    const std::string line = openRoom();
+    Options tight;
+    tight.goal = Goal::Fewest;
+    tight.limits.memoryBytes = 1 << 20;
+    Result r = solve(line, tight);
+    EXPECT_EQ(r.verdict, Verdict::Unknown);
+    EXPECT_NE(r.why.find("Speichergrenze von 1 MB"), std::string::npos) << r.why;
+    EXPECT_LT(r.bytes, std::size_t{2} << 20);
+
+    std::atomic<bool> cancel{true};
+    Options cancelled;
+    cancelled.goal = Goal::Fewest;
+    cancelled.limits.cancel = &cancel;
+    r = solve(line, cancelled);
+    EXPECT_EQ(r.verdict, Verdict::Unknown);
+    EXPECT_NE(r.why.find("abgebrochen"), std::string::npos) << r.why;
+
+    // The dead end stays a proof however small the room, as long as it fits.
+    tight.goal = Goal::AnyWin;
+    EXPECT_EQ(solve(drawn(kStoneDeadEnd), tight).verdict, Verdict::NoWin);
+}
+
+TEST(Solver, CountsTheFirstStepsThatLose)
+{
+    // Pushing the stone left first seals the coin in its pocket; going round does not.
+    const std::string line = drawn({
+        "########",
+        "#$.O@..D",
+        "##.....#",
+    });
+    const FirstMoves f = firstMoves(line, {});
+    EXPECT_EQ(f.possible, 3);  // left, right, down
+    EXPECT_EQ(f.lost, 1);
+    EXPECT_EQ(f.open, 0);
+    EXPECT_EQ(solve(line, {}).verdict, Verdict::Won);
+}
+
+TEST(Solver, ReplaySaysHowARecordingEnds)
+{
+    const std::string line = drawn({"#####", "#@.$D", "#####", "#G...."});
+    struct Case {
+        std::string rec;
+        Replay::End end;
+        std::size_t at;
+    };
+    const std::vector<Case> cases = {
+        {"R.RR", Replay::End::Won, 3},
+        {"R.R", Replay::End::Unfinished, 3},
+        {"RRR", Replay::End::TooManySteps, 2},
+        {"R.x", Replay::End::BadCharacter, 2},
+        {"L", Replay::End::Unfinished, 1},  // a blocked step is no mistake
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rec);
+        const Replay r = replay(line, c.rec);
+        EXPECT_EQ(r.end, c.end);
+        EXPECT_EQ(r.at, c.at);
+    }
+    EXPECT_EQ(replay(drawn({"####", "#G@$D"}), ".").end, Replay::End::Lost);
+    EXPECT_EQ(replay(std::string(5, '8'), "").end, Replay::End::DoesNotLoad);
+}
+
+TEST(Solver, GuardsCloseToTheWinAreCounted)
+{
+    // The hero waits in the guard's row while it walks towards him, then steps out of its way.
+    const std::string line = drawn({
+        "#######",
+        "#G...@#",
+        "#####.#",
+        "#D$...#",
+    });
+    // After tick 1 the guard is 3 cells from the hero, after tick 2 two cells, then he leaves.
+    const Closeness c = closeness(line, "..D.D.LL.LL");
+    EXPECT_EQ(c.ticks[0], 0);
+    EXPECT_EQ(c.ticks[1], 1);
+    EXPECT_EQ(c.ticks[2], 2);
+}
+
+TEST(Solver, APatrolIsTheCellsAGuardVisits)
+{
+    const std::vector<std::vector<int>> p = patrols(drawn({
+        "######",
+        "#G..#",
+        "####",
+        "#@$D",
+    }));
+    ASSERT_EQ(p.size(), 1u);
+    // Right to the wall, turns, back to the left wall, turns: round and round.
+    EXPECT_EQ(p[0], (std::vector<int>{21, 22, 23}));
+    EXPECT_TRUE(patrols(std::string(5, '9')).empty());
+}
