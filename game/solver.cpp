@@ -8,6 +8,7 @@
 #include <limits>
 #include <unordered_set>
 
+#include "game/recording.h"
 #include "game/solver_engine.h"
 
 namespace kemuret::solver {
@@ -800,28 +801,15 @@ Replay replay(std::string_view line, std::string_view recording, int perTick)
         r.end = Replay::End::DoesNotLoad;
         return r;
     }
-    int steps = 0;
-    for (std::size_t i = 0; i < recording.size(); ++i) {
-        r.at = i;
-        const char c = recording[i];
-        if (c != '.' && c != 'U' && c != 'R' && c != 'D' && c != 'L') {
-            r.end = Replay::End::BadCharacter;
-            return r;
-        }
-        if (c == '.')
-            steps = 0;
-        else if (++steps > perTick) {
-            r.end = Replay::End::TooManySteps;
-            return r;
-        }
-        switch (engine.act(c)) {
-            case Engine::Outcome::Won: r.end = Replay::End::Won; return r;
-            case Engine::Outcome::Lost: r.end = Replay::End::Lost; return r;
-            default: break;
-        }
+    const ReplayOutcome o = kemuret::replay(engine.game(), recording, perTick);
+    r.at = o.at;
+    switch (o.result) {
+        case ReplayResult::Won: r.end = Replay::End::Won; break;
+        case ReplayResult::Lost: r.end = Replay::End::Lost; break;
+        case ReplayResult::Unfinished: r.end = Replay::End::Unfinished; break;
+        case ReplayResult::BadCharacter: r.end = Replay::End::BadCharacter; break;
+        case ReplayResult::TooManySteps: r.end = Replay::End::TooManySteps; break;
     }
-    r.at = recording.size();
-    r.end = Replay::End::Unfinished;
     return r;
 }
 

@@ -11,6 +11,8 @@ bool Engine::start(std::string_view line)
 Engine::Outcome Engine::act(char c)
 {
     const int hx = game_.herox(), hy = game_.heroy();
+    const auto won = game_.wonWorlds();
+    const auto lost = game_.lostLives();
     switch (c) {
         case '.': game_.Timer1_Timer(); break;
         case 'U': game_.keyup(); break;
@@ -19,13 +21,12 @@ Engine::Outcome Engine::act(char c)
         case 'L': game_.keyleft(); break;
         default: return Outcome::Blocked;
     }
-    // The door raises the world number, a catch takes a life; either way a new game is set up
-    // so that the next state put starts from 5 lives in world 1 again.
-    if (game_.world() != 1) {
+    // Either way a new game is set up, so that no Game Over or extra life ever comes of it.
+    if (game_.wonWorlds() != won) {
         game_.cleardata();
         return Outcome::Won;
     }
-    if (game_.lives() != 5) {
+    if (game_.lostLives() != lost) {
         game_.cleardata();
         return Outcome::Lost;
     }

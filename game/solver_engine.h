@@ -28,6 +28,9 @@ public:
     // whatever it loaded next; put() a state before going on.
     Outcome act(char c);
 
+    // The game itself, for the recording module.
+    Game& game() { return game_; }
+
 private:
     NullScreen screen_;
     Game game_;
