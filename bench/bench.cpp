@@ -41,8 +41,7 @@ std::string writeFile(const std::string& name, int worlds)
     const auto path = std::filesystem::temp_directory_path() / name;
     std::ofstream out(path, std::ios::binary);
     const std::string line = openFieldWorld();
-    for (int i = 0; i < worlds; ++i)
-        out << line << "\r\n";
+    for (int i = 0; i < worlds; ++i) out << line << "\r\n";
     return path.string();
 }
 
@@ -75,7 +74,10 @@ void BM_HeroStep(benchmark::State& state)
     bool right = true;
     for (auto _ : state) {
         // Back and forth along the empty top row.
-        if (right) game.keyright(); else game.keyleft();
+        if (right)
+            game.keyright();
+        else
+            game.keyleft();
         if (game.herox() == 18 || game.herox() == 0)
             right = !right;
     }
@@ -88,8 +90,7 @@ void BM_LoadWorld(benchmark::State& state)
     Game game(screen);
     game.Form_Load();
     const std::string path = writeFile("kemuret-bench-3.gam", 10000);
-    for (auto _ : state)
-        game.playWorld(path, static_cast<int>(state.range(0)));
+    for (auto _ : state) game.playWorld(path, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_LoadWorld)->Arg(1)->Arg(10000);
 
@@ -138,8 +139,7 @@ std::size_t memchrScan(const std::string& path, int n)
 void BM_LoadWorld100000(benchmark::State& state)
 {
     const std::string& path = hugeFile();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(loadFarWorld(path, 100000));
+    for (auto _ : state) benchmark::DoNotOptimize(loadFarWorld(path, 100000));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
@@ -148,8 +148,7 @@ BENCHMARK(BM_LoadWorld100000)->Unit(benchmark::kMillisecond);
 void BM_MemchrScan(benchmark::State& state)
 {
     const std::string& path = hugeFile();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(memchrScan(path, 100000));
+    for (auto _ : state) benchmark::DoNotOptimize(memchrScan(path, 100000));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
@@ -169,7 +168,8 @@ void BM_LoadWorld100000VsMemchr(benchmark::State& state)
         load += t1 - t0;
         scan += Clock::now() - t1;
     }
-    state.counters["ratio"] = std::chrono::duration<double>(load).count() / std::chrono::duration<double>(scan).count();
+    state.counters["ratio"] =
+        std::chrono::duration<double>(load).count() / std::chrono::duration<double>(scan).count();
 }
 BENCHMARK(BM_LoadWorld100000VsMemchr)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -180,8 +180,7 @@ void BM_GameLoadsWorld32767(benchmark::State& state)
     Game game(screen);
     game.Form_Load();
     const std::string& path = hugeFile();
-    for (auto _ : state)
-        game.playWorld(path, 32767);
+    for (auto _ : state) game.playWorld(path, 32767);
 }
 BENCHMARK(BM_GameLoadsWorld32767)->Unit(benchmark::kMillisecond);
 

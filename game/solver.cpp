@@ -41,9 +41,9 @@ public:
                 ++stones_;
         }
         cooldownBits_ = 0;
-        while ((1 << cooldownBits_) < pace)
-            ++cooldownBits_;
-        const int head = 9 + 9 * stones_ + 11 * start.guards + cooldownBits_ + static_cast<int>(marks_.size());
+        while ((1 << cooldownBits_) < pace) ++cooldownBits_;
+        const int head =
+            9 + 9 * stones_ + 11 * start.guards + cooldownBits_ + static_cast<int>(marks_.size());
         coarseBytes_ = static_cast<std::size_t>((head + 7) / 8);
         bytes_ = coarseBytes_ + (forest_.size() + 7) / 8;
         if (bytes_ == 0)
@@ -64,8 +64,7 @@ public:
                 b.put(i, 9);
                 ++found;
             }
-        for (; found < stones_; ++found)
-            b.put(0, 9);  // cannot happen: stones are never lost
+        for (; found < stones_; ++found) b.put(0, 9);  // cannot happen: stones are never lost
         for (int g = 0; g < s.guards; ++g) {
             b.put(cellIndex(s.guardx[g], s.guardy[g]), 9);
             b.put(s.guarddir[g] & 3, 2);
@@ -74,8 +73,7 @@ public:
         for (int i : marks_)
             b.put(s.area(i % kColumns, i / kColumns) == start_.area(i % kColumns, i / kColumns) ? 1 : 0, 1);
         b.pos = static_cast<int>(coarseBytes_) * 8;
-        for (int i : forest_)
-            b.put(s.area(i % kColumns, i / kColumns) == Forest ? 1 : 0, 1);
+        for (int i : forest_) b.put(s.area(i % kColumns, i / kColumns) == Forest ? 1 : 0, 1);
     }
 
     // The world state a key stands for; `cooldown` gets the player's wait.
@@ -85,8 +83,7 @@ public:
         Bits b{const_cast<std::uint8_t*>(in)};
         const int hero = b.get(9);
         int stoneCells[kCells];
-        for (int k = 0; k < stones_; ++k)
-            stoneCells[k] = b.get(9);
+        for (int k = 0; k < stones_; ++k) stoneCells[k] = b.get(9);
         // Every cell that is not for ever a wall or door starts out empty ...
         for (int i = 0; i < kCells; ++i) {
             const int x = i % kColumns, y = i / kColumns;
@@ -119,10 +116,8 @@ public:
             for (int i = 0; i < kCells; ++i)
                 if (start_.area(i % kColumns, i / kColumns) == Forest)
                     s.area(i % kColumns, i / kColumns) = Empty;  // trampled or not, all the same here
-        for (int k = 0; k < stones_; ++k)
-            s.area(stoneCells[k] % kColumns, stoneCells[k] / kColumns) = Stone;
-        for (int g = 0; g < guards; ++g)
-            s.area(s.guardx[g], s.guardy[g]) = Guard;
+        for (int k = 0; k < stones_; ++k) s.area(stoneCells[k] % kColumns, stoneCells[k] / kColumns) = Stone;
+        for (int g = 0; g < guards; ++g) s.area(s.guardx[g], s.guardy[g]) = Guard;
         if (start_.hasHero) {
             s.herox = static_cast<std::int16_t>(hero % kColumns);
             s.heroy = static_cast<std::int16_t>(hero / kColumns);
@@ -146,8 +141,7 @@ private:
         int get(int n)
         {
             int v = 0;
-            for (int k = 0; k < n; ++k, ++pos)
-                v |= ((p[pos >> 3] >> (pos & 7)) & 1) << k;
+            for (int k = 0; k < n; ++k, ++pos) v |= ((p[pos >> 3] >> (pos & 7)) & 1) << k;
             return v;
         }
     };
@@ -176,8 +170,7 @@ public:
         door_ = s.hasDoor ? cellIndex(s.doorx, s.doory) : -1;
         if (door_ < 0)
             return;
-        for (int c : coins_)
-            fromCoin_.push_back(flood(s, c));
+        for (int c : coins_) fromCoin_.push_back(flood(s, c));
         toDoor_ = flood(s, door_);
     }
 
@@ -200,8 +193,7 @@ public:
     int coinsLeft(const WorldState& s) const
     {
         int n = 0;
-        for (int c : coins_)
-            n += s.area(c % kColumns, c / kColumns) == Coin;
+        for (int c : coins_) n += s.area(c % kColumns, c / kColumns) == Coin;
         return n;
     }
 
@@ -299,8 +291,7 @@ private:
     std::size_t hash(const std::uint8_t* key) const
     {
         std::uint64_t h = 1469598103934665603ULL;
-        for (std::size_t i = 0; i < compareBytes_; ++i)
-            h = (h ^ key[i]) * 1099511628211ULL;
+        for (std::size_t i = 0; i < compareBytes_; ++i) h = (h ^ key[i]) * 1099511628211ULL;
         h ^= h >> 29;
         return static_cast<std::size_t>(h);
     }
@@ -312,8 +303,7 @@ private:
         const std::size_t mask = slots_.size() - 1;
         for (std::uint32_t s = 0; s < size(); ++s) {
             std::size_t h = hash(key(s)) & mask;
-            while (slots_[h] != kNone)
-                h = (h + 1) & mask;
+            while (slots_[h] != kNone) h = (h + 1) & mask;
             slots_[h] = s;
         }
     }
@@ -341,8 +331,7 @@ public:
     bool empty() const { return size_ == 0; }
     int lowest()
     {
-        while (low_ < buckets_.size() && buckets_[low_].empty())
-            ++low_;
+        while (low_ < buckets_.size() && buckets_[low_].empty()) ++low_;
         return static_cast<int>(low_);
     }
     std::uint32_t pop()
@@ -356,8 +345,7 @@ public:
     std::size_t bytes() const
     {
         std::size_t b = buckets_.capacity() * sizeof(buckets_[0]);
-        for (const auto& v : buckets_)
-            b += v.capacity() * sizeof(std::uint32_t);
+        for (const auto& v : buckets_) b += v.capacity() * sizeof(std::uint32_t);
         return b;
     }
 
@@ -398,7 +386,7 @@ struct SearchSetup {
     const PlayerModel& player;
     const Limits& limits;
     Goal goal;
-    bool coarse = false;  // tell states apart without the forest: quicker, proves nothing
+    bool coarse = false;   // tell states apart without the forest: quicker, proves nothing
     int forcedFirst = -1;  // when 0..3: the first move after the start begins with this step
     std::size_t memoryBytes = 0;
     double seconds = 0;
@@ -428,7 +416,8 @@ public:
         std::vector<std::uint8_t> key(codec_.bytes());
         codec_.encode(start_, 0, key.data());
         Open open;
-        const std::uint32_t root = store_.add(key.data(), Store::kNone, 0, static_cast<std::uint32_t>(startTicks_));
+        const std::uint32_t root =
+            store_.add(key.data(), Store::kNone, 0, static_cast<std::uint32_t>(startTicks_));
         open.push(0, root);
         bool won = false;
         std::uint32_t winFrom = 0;
@@ -557,8 +546,7 @@ public:
             r.recording = path(winFrom);
             appendMove(r.recording, winMove);
             r.ticks = static_cast<int>(winTicks);
-            for (char c : r.recording)
-                r.steps += c != '.';
+            for (char c : r.recording) r.steps += c != '.';
             // Stopped for no limit: either the goal was any win, or nothing shorter is left.
             r.fewest = setup_.goal == Goal::Fewest && !setup_.coarse && r.why.empty();
             r.why.clear();
@@ -836,8 +824,7 @@ Closeness closeness(std::string_view line, std::string_view recording)
                     break;
             }
         }
-        for (int k = nearest; k <= 3; ++k)
-            ++c.ticks[k - 1];
+        for (int k = nearest; k <= 3; ++k) ++c.ticks[k - 1];
     }
     return c;
 }

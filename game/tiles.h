@@ -24,12 +24,21 @@ constexpr int kRows = 15;
 constexpr int kCells = kColumns * kRows;
 constexpr int kMaxGuards = 41;
 
-constexpr int cellIndex(int x, int y) { return y * kColumns + x; }
+constexpr int cellIndex(int x, int y)
+{
+    return y * kColumns + x;
+}
 
 // Headings: 0 up, 1 right, 2 down, 3 left; clockwise is +1.
 enum Heading : int { Up = 0, Right = 1, Down = 2, Left = 3 };
-constexpr int headingDx(int h) { return h == Right ? 1 : h == Left ? -1 : 0; }
-constexpr int headingDy(int h) { return h == Down ? 1 : h == Up ? -1 : 0; }
+constexpr int headingDx(int h)
+{
+    return h == Right ? 1 : h == Left ? -1 : 0;
+}
+constexpr int headingDy(int h)
+{
+    return h == Down ? 1 : h == Up ? -1 : 0;
+}
 
 // Every picture a field cell can show: the eight tile pictures (`block`),
 // the hero and guard pictures by heading, and the open door.
@@ -41,10 +50,22 @@ enum class Picture : std::uint8_t {
 };
 constexpr int kPictureCount = 17;
 
-constexpr Picture block(int k) { return static_cast<Picture>(k); }
-constexpr Picture player(int h) { return static_cast<Picture>(8 + h); }
-constexpr Picture waechter(int h) { return static_cast<Picture>(12 + h); }
-constexpr int pictureId(Picture p) { return static_cast<int>(p); }
+constexpr Picture block(int k)
+{
+    return static_cast<Picture>(k);
+}
+constexpr Picture player(int h)
+{
+    return static_cast<Picture>(8 + h);
+}
+constexpr Picture waechter(int h)
+{
+    return static_cast<Picture>(12 + h);
+}
+constexpr int pictureId(Picture p)
+{
+    return static_cast<int>(p);
+}
 
 // Game numbers are 16-bit; they stop at the limits instead of wrapping.
 constexpr std::int16_t sat16(int v)

@@ -75,7 +75,6 @@ std::vector<std::string> checkWorld(const WorldCodes& codes)
     return problems;
 }
 
-
 std::vector<std::string> checkLine(const WorldLine& line)
 {
     std::vector<std::string> problems;

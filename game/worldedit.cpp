@@ -46,19 +46,19 @@ bool loadEditorFile(const std::filesystem::path& path, WorldFileReader::LineEnds
 std::string saveFailureText(int err)
 {
     switch (err) {
-    case ENOSPC: return "Auf dem Datenträger ist kein Platz mehr frei.";
+        case ENOSPC: return "Auf dem Datenträger ist kein Platz mehr frei.";
 #if defined(EDQUOT)
-    case EDQUOT: return "Der erlaubte Speicherplatz (Quota) ist aufgebraucht.";
+        case EDQUOT: return "Der erlaubte Speicherplatz (Quota) ist aufgebraucht.";
 #endif
-    case EFBIG: return "Die Datei wird zu groß für den Datenträger oder die erlaubte Dateigröße.";
-    case EACCES:
-    case EPERM: return "In diesen Ordner darf nicht geschrieben werden.";
-    case EROFS: return "Der Datenträger ist schreibgeschützt.";
-    case ENOENT:
-    case ENOTDIR: return "Den Ordner gibt es nicht.";
-    case EISDIR: return "Unter diesem Namen steht ein Ordner.";
-    case EIO: return "Beim Schreiben ist ein Ein-/Ausgabefehler aufgetreten.";
-    default: return "Fehler beim Schreiben (" + std::string(std::strerror(err)) + ").";
+        case EFBIG: return "Die Datei wird zu groß für den Datenträger oder die erlaubte Dateigröße.";
+        case EACCES:
+        case EPERM: return "In diesen Ordner darf nicht geschrieben werden.";
+        case EROFS: return "Der Datenträger ist schreibgeschützt.";
+        case ENOENT:
+        case ENOTDIR: return "Den Ordner gibt es nicht.";
+        case EISDIR: return "Unter diesem Namen steht ein Ordner.";
+        case EIO: return "Beim Schreiben ist ein Ein-/Ausgabefehler aufgetreten.";
+        default: return "Fehler beim Schreiben (" + std::string(std::strerror(err)) + ").";
     }
 }
 
@@ -101,7 +101,8 @@ bool writeAll(int fd, std::string_view bytes)
 }  // namespace
 
 SaveResult checkAndSave(const std::vector<WorldCodes>& worlds, const std::filesystem::path& path,
-                        const std::function<bool(const std::vector<WorldFinding>&)>& goAhead, std::string& error)
+                        const std::function<bool(const std::vector<WorldFinding>&)>& goAhead,
+                        std::string& error)
 {
     std::vector<WorldFinding> findings;
     for (std::size_t n = 0; n < worlds.size(); ++n)
@@ -115,7 +116,8 @@ SaveResult checkAndSave(const std::vector<WorldCodes>& worlds, const std::filesy
 bool saveWorldFile(const std::filesystem::path& path, std::string_view bytes, std::string& error)
 {
     const std::filesystem::path target = followLinks(path);
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     std::string name = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
 
     // The new file gets the old one's permissions, a new file those a new file gets here.
@@ -167,14 +169,17 @@ namespace {
 int edgeCell(int k, int r)
 {
     switch (k) {
-    case Up: return r;
-    case Right: return r * kColumns + (kColumns - 1);
-    case Down: return (kRows - 1) * kColumns + r;
-    default: return r * kColumns;
+        case Up: return r;
+        case Right: return r * kColumns + (kColumns - 1);
+        case Down: return (kRows - 1) * kColumns + r;
+        default: return r * kColumns;
     }
 }
 
-int edgeLength(int k) { return (k == Up || k == Down) ? kColumns : kRows; }
+int edgeLength(int k)
+{
+    return (k == Up || k == Down) ? kColumns : kRows;
+}
 
 // Whether a move from i in direction k stays on the grid and in its row.
 bool onGrid(int i, int k)
@@ -190,7 +195,8 @@ public:
     std::string tag(int i) const override { return std::to_string(codes_[static_cast<std::size_t>(i)]); }
     void setTag(int i, const std::string& text) override
     {
-        codes_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(std::clamp<int>(tagValue(text), 0, 255));
+        codes_[static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>(std::clamp<int>(tagValue(text), 0, 255));
     }
     void setPicture(int, int) override {}
 
@@ -205,8 +211,7 @@ std::array<bool, 4> emptyEdges(const ShiftCells& cells)
     std::array<bool, 4> empty{};
     for (int k = Up; k <= Left; ++k) {
         std::int16_t s = 0;
-        for (int r = 0; r < edgeLength(k); ++r)
-            s = sat16(s + tagValue(cells.tag(edgeCell(k, r))));
+        for (int r = 0; r < edgeLength(k); ++r) s = sat16(s + tagValue(cells.tag(edgeCell(k, r))));
         empty[static_cast<std::size_t>(k)] = s == 0;
     }
     return empty;
@@ -335,15 +340,9 @@ int WorldEdit::undo()
         return -1;
     const Step& s = steps_[--done_];
     switch (s.kind) {
-    case Kind::Change:
-        worlds_[static_cast<std::size_t>(s.index)] = s.before;
-        return s.index;
-    case Kind::Insert:
-        worlds_.erase(worlds_.begin() + s.index);
-        return std::min(s.index, count() - 1);
-    case Kind::Remove:
-        worlds_.insert(worlds_.begin() + s.index, s.before);
-        return s.index;
+        case Kind::Change: worlds_[static_cast<std::size_t>(s.index)] = s.before; return s.index;
+        case Kind::Insert: worlds_.erase(worlds_.begin() + s.index); return std::min(s.index, count() - 1);
+        case Kind::Remove: worlds_.insert(worlds_.begin() + s.index, s.before); return s.index;
     }
     return -1;
 }
@@ -355,15 +354,9 @@ int WorldEdit::redo()
         return -1;
     const Step& s = steps_[done_++];
     switch (s.kind) {
-    case Kind::Change:
-        worlds_[static_cast<std::size_t>(s.index)] = s.after;
-        return s.index;
-    case Kind::Insert:
-        worlds_.insert(worlds_.begin() + s.index, s.after);
-        return s.index;
-    case Kind::Remove:
-        worlds_.erase(worlds_.begin() + s.index);
-        return std::min(s.index, count() - 1);
+        case Kind::Change: worlds_[static_cast<std::size_t>(s.index)] = s.after; return s.index;
+        case Kind::Insert: worlds_.insert(worlds_.begin() + s.index, s.after); return s.index;
+        case Kind::Remove: worlds_.erase(worlds_.begin() + s.index); return std::min(s.index, count() - 1);
     }
     return -1;
 }

@@ -54,7 +54,8 @@ enum class SaveResult { Saved, Declined, Failed };
 // world file with saveWorldFile. Failed with the reason in `error`; Declined when
 // `goAhead` said no, and nothing was written.
 SaveResult checkAndSave(const std::vector<WorldCodes>& worlds, const std::filesystem::path& path,
-                        const std::function<bool(const std::vector<WorldFinding>&)>& goAhead, std::string& error);
+                        const std::function<bool(const std::vector<WorldFinding>&)>& goAhead,
+                        std::string& error);
 
 // ---------------------------------------------------------------- the shift
 
@@ -101,8 +102,8 @@ public:
 
     // Whole changes, one undo step each.
     bool replaceWorld(int index, const WorldCodes& codes);  // false (no step) when equal
-    void insertWorld(int index);                             // empty; index == count() appends
-    bool removeWorld(int index);                             // the only world stays
+    void insertWorld(int index);                            // empty; index == count() appends
+    bool removeWorld(int index);                            // the only world stays
 
     // Undo and redo give the index of the world to show afterwards, -1 when nothing was done.
     bool canUndo() const { return done_ > 0 || strokeChanged(); }

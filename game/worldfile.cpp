@@ -28,7 +28,8 @@ const char* findLineEnd(const char* from, const char* to, bool lf)
         const char* sliceEnd = to - from > kSlice ? from + kSlice : to;
         const auto n = static_cast<std::size_t>(sliceEnd - from);
         const char* cr = static_cast<const char*>(std::memchr(from, '\r', n));
-        const char* nl = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>((cr ? cr : sliceEnd) - from)));
+        const char* nl = static_cast<const char*>(
+            std::memchr(from, '\n', static_cast<std::size_t>((cr ? cr : sliceEnd) - from)));
         if (nl)
             return nl;
         if (cr)
@@ -42,7 +43,8 @@ std::size_t countLineFeeds(const char* from, const char* to)
 {
     std::size_t n = 0;
     while (from < to) {
-        const char* p = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(to - from)));
+        const char* p =
+            static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(to - from)));
         if (!p)
             break;
         ++n;
@@ -56,16 +58,19 @@ std::size_t countLineFeeds(const char* from, const char* to)
 std::string readFailureText(ReadFailure failure)
 {
     switch (failure) {
-    case ReadFailure::None: return {};
-    case ReadFailure::Missing: return "Die Datei gibt es nicht.";
-    case ReadFailure::NotRegular: return "Das ist keine gewöhnliche Datei.";
-    case ReadFailure::Unreadable: return "Die Datei lässt sich nicht öffnen.";
-    case ReadFailure::ReadError: return "Die Datei konnte nicht gelesen werden.";
+        case ReadFailure::None: return {};
+        case ReadFailure::Missing: return "Die Datei gibt es nicht.";
+        case ReadFailure::NotRegular: return "Das ist keine gewöhnliche Datei.";
+        case ReadFailure::Unreadable: return "Die Datei lässt sich nicht öffnen.";
+        case ReadFailure::ReadError: return "Die Datei konnte nicht gelesen werden.";
     }
     return {};
 }
 
-WorldFileReader::~WorldFileReader() { close(); }
+WorldFileReader::~WorldFileReader()
+{
+    close();
+}
 
 bool WorldFileReader::open(const std::filesystem::path& path, LineEnds ends)
 {
@@ -136,7 +141,10 @@ bool WorldFileReader::fill()
     }
 }
 
-bool WorldFileReader::atEnd() { return !fill(); }
+bool WorldFileReader::atEnd()
+{
+    return !fill();
+}
 
 template <typename Piece>
 bool WorldFileReader::passLine(Piece&& piece, bool& endedByCr)
@@ -176,7 +184,8 @@ bool WorldFileReader::readLine(WorldLine& line)
     return passLine(
         [&](const char* from, const char* to) {
             const auto n = static_cast<std::size_t>(to - from);
-            const std::size_t room = static_cast<std::size_t>(kCells) - std::min<std::size_t>(line.text.size(), kCells);
+            const std::size_t room =
+                static_cast<std::size_t>(kCells) - std::min<std::size_t>(line.text.size(), kCells);
             line.text.append(from, std::min(n, room));
             line.length += n;
             if (countLf)
@@ -215,8 +224,7 @@ bool readWorldFile(const std::filesystem::path& path, WorldFileReader::LineEnds 
         return false;
     }
     WorldLine line;
-    while (reader.readLine(line))
-        lines.push_back(std::move(line));
+    while (reader.readLine(line)) lines.push_back(std::move(line));
     if (reader.failed()) {
         error = readFailureText(reader.failure());
         return false;
@@ -232,8 +240,7 @@ long long countWorlds(const std::filesystem::path& path, WorldFileReader::LineEn
         return -1;
     }
     long long n = 0;
-    while (reader.skipLine())
-        ++n;
+    while (reader.skipLine()) ++n;
     if (reader.failed()) {
         error = readFailureText(reader.failure());
         return -1;

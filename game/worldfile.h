@@ -9,10 +9,10 @@
 namespace kemuret {
 
 struct WorldLine {
-    std::string text;          // the first 300 characters; the rest is skipped, never kept
-    std::size_t length = 0;    // the whole length before the line end
+    std::string text;               // the first 300 characters; the rest is skipped, never kept
+    std::size_t length = 0;         // the whole length before the line end
     std::size_t loneLineFeeds = 0;  // LF characters inside the line (not after a CR)
-    bool endedByCr = false;    // false when the line ran to the end of the file
+    bool endedByCr = false;         // false when the line ran to the end of the file
 };
 
 // Why a world file could not be read.
@@ -30,7 +30,7 @@ std::string readFailureText(ReadFailure failure);
 class WorldFileReader {
 public:
     enum class LineEnds {
-        Cr,    // how the game reads: CR or CR LF ends a line, a lone LF is a character
+        Cr,      // how the game reads: CR or CR LF ends a line, a lone LF is a character
         CrOrLf,  // also a lone LF ends a line (to repair files written with LF ends)
     };
 

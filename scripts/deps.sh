@@ -24,6 +24,8 @@ appstream
 dpkg-dev
 file
 lintian
+clang-format
+shellcheck
 man-db
 "
 missing=""

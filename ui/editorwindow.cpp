@@ -8,23 +8,23 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QLayout>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryFile>
 #include <algorithm>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 
 #include "game/worldcheck.h"
+#include "ui/editorfield.h"
 #include "ui/filenames.h"
 #include "ui/fonts.h"
-#include "ui/editorfield.h"
 #include "ui/messagebox.h"
 #include "ui/palette.h"
 #include "ui/panels.h"
@@ -42,8 +42,7 @@ QString worldList(const std::vector<int>& numbers)
     // A huge file may have thousands: the box names the first ones and the count.
     constexpr std::size_t kNamed = 20;
     QStringList parts;
-    for (std::size_t i = 0; i < numbers.size() && i < kNamed; ++i)
-        parts << QString::number(numbers[i]);
+    for (std::size_t i = 0; i < numbers.size() && i < kNamed; ++i) parts << QString::number(numbers[i]);
     QString list = parts.join(QStringLiteral(", "));
     if (numbers.size() > kNamed)
         list += QString::fromUtf8(" … (%1 insgesamt)").arg(numbers.size());
@@ -61,7 +60,8 @@ constexpr int kButtonHeight = 25;
 
 // ---------------------------------------------------------------- window
 
-EditorWindow* EditorWindow::open(const QString& path, QWidget* messageParent, TestPlay testPlay, std::string file)
+EditorWindow* EditorWindow::open(const QString& path, QWidget* messageParent, TestPlay testPlay,
+                                 std::string file)
 {
     std::vector<WorldCodes> worlds;
     if (file.empty())
@@ -78,13 +78,14 @@ EditorWindow* EditorWindow::open(const QString& path, QWidget* messageParent, Te
                 return true;  // also when it cannot be read: the load says why
             const QLocale german(QLocale::German);
             return askBox(messageParent,
-                          QString::fromUtf8("Die Datei enthält %1 Welten:\n%2\n\nDas sind sehr viele. Der Editor "
-                                            "braucht für sie viel Speicher, und gespeichert wird die Datei etwa %3 MB "
-                                            "groß. Soll der Editor sie trotzdem öffnen?")
+                          QString::fromUtf8(
+                              "Die Datei enthält %1 Welten:\n%2\n\nDas sind sehr viele. Der Editor "
+                              "braucht für sie viel Speicher, und gespeichert wird die Datei etwa %3 MB "
+                              "groß. Soll der Editor sie trotzdem öffnen?")
                               .arg(german.toString(count), QDir::toNativeSeparators(path),
                                    german.toString(static_cast<double>(count) * (kCells + 2) / 1e6, 'f', 1)),
-                          QMessageBox::Question, {QString::fromUtf8("Öffnen"), QStringLiteral("Abbrechen")}, 1,
-                          1) == 0;
+                          QMessageBox::Question, {QString::fromUtf8("Öffnen"), QStringLiteral("Abbrechen")},
+                          1, 1) == 0;
         };
         if (!mayOpen(WorldFileReader::LineEnds::Cr))
             return nullptr;
@@ -96,35 +97,40 @@ EditorWindow* EditorWindow::open(const QString& path, QWidget* messageParent, Te
         if (contents.loneLineFeeds > 0) {
             const int answer = askBox(
                 messageParent,
-                QString::fromUtf8("In dieser Datei enden die Zeilen mit einem einzelnen Zeilenvorschub (LF):\n%1\n\n"
-                                  "Das Spiel liest die ganze Datei darum als eine einzige Welt. Soll der Editor sie "
-                                  "Zeile für Zeile lesen? Beim Speichern endet dann jede Zeile mit CR LF, und das "
-                                  "Spiel liest jede Zeile als eigene Welt.")
+                QString::fromUtf8(
+                    "In dieser Datei enden die Zeilen mit einem einzelnen Zeilenvorschub (LF):\n%1\n\n"
+                    "Das Spiel liest die ganze Datei darum als eine einzige Welt. Soll der Editor sie "
+                    "Zeile für Zeile lesen? Beim Speichern endet dann jede Zeile mit CR LF, und das "
+                    "Spiel liest jede Zeile als eigene Welt.")
                     .arg(QDir::toNativeSeparators(path)),
                 QMessageBox::Question,
                 {QString::fromUtf8("Zeile für Zeile lesen"), QString::fromUtf8("Wie das Spiel lesen")}, 0, 1);
             if (answer == 0 && !mayOpen(WorldFileReader::LineEnds::CrOrLf))
                 return nullptr;
             if (answer == 0 && !loadEditorFile(file, WorldFileReader::LineEnds::CrOrLf, contents, error)) {
-                tellBox(messageParent, QString::fromUtf8("Die Datei kann nicht gelesen werden:\n%1\n\n%2")
-                                           .arg(QDir::toNativeSeparators(path), QString::fromStdString(error)));
+                tellBox(messageParent,
+                        QString::fromUtf8("Die Datei kann nicht gelesen werden:\n%1\n\n%2")
+                            .arg(QDir::toNativeSeparators(path), QString::fromStdString(error)));
                 return nullptr;
             }
         }
         if (!contents.emptiedWorlds.empty()) {
-            tellBox(messageParent,
-                    QString::fromUtf8("Die Datei enthält Zeichen, die keine Kacheln sind (etwa \"8\" oder "
-                                      "\"9\"). Der Editor zeigt diese Zellen als leere Felder, und so werden sie "
-                                      "beim Speichern geschrieben.\n\n%1 %2")
-                        .arg(contents.emptiedWorlds.size() == 1 ? QStringLiteral("Welt") : QStringLiteral("Welten"),
-                             worldList(contents.emptiedWorlds)));
+            tellBox(
+                messageParent,
+                QString::fromUtf8("Die Datei enthält Zeichen, die keine Kacheln sind (etwa \"8\" oder "
+                                  "\"9\"). Der Editor zeigt diese Zellen als leere Felder, und so werden sie "
+                                  "beim Speichern geschrieben.\n\n%1 %2")
+                    .arg(contents.emptiedWorlds.size() == 1 ? QStringLiteral("Welt")
+                                                            : QStringLiteral("Welten"),
+                         worldList(contents.emptiedWorlds)));
         }
         worlds = std::move(contents.worlds);
     }
     return new EditorWindow(path, std::move(worlds), std::move(testPlay), std::move(file));
 }
 
-EditorWindow::EditorWindow(const QString& path, std::vector<WorldCodes> worlds, TestPlay testPlay, std::string file)
+EditorWindow::EditorWindow(const QString& path, std::vector<WorldCodes> worlds, TestPlay testPlay,
+                           std::string file)
     : QMainWindow(nullptr),
       doc_(std::move(worlds)),
       path_(path),
@@ -148,7 +154,8 @@ EditorWindow::EditorWindow(const QString& path, std::vector<WorldCodes> worlds, 
     field_ = new EditorField(panel);
     field_->move(kFieldLeft, kFieldTop);
     connect(field_, &EditorField::strokeStarted, this, [this](int cell, Qt::MouseButton button) {
-        strokeCode_ = button == Qt::LeftButton ? static_cast<std::uint8_t>(chosenTile()) : std::uint8_t{Empty};
+        strokeCode_ =
+            button == Qt::LeftButton ? static_cast<std::uint8_t>(chosenTile()) : std::uint8_t{Empty};
         doc_.beginStroke(current_);
         paintCell(cell);
     });
@@ -178,8 +185,9 @@ EditorWindow::EditorWindow(const QString& path, std::vector<WorldCodes> worlds, 
     const int groupLeft = kFieldLeft + (kFieldWidth - (28 + 4 + 88 + 4 + 28)) / 2;
     previous_ = button("previous", QStringLiteral("<"), QRect(groupLeft, kBottomTop, 28, kButtonHeight),
                        "Eine Seite vor und zurück.");
-    shiftButton_ = button("Verschieben", QStringLiteral("Verschieben"),
-                          QRect(groupLeft + 32, kBottomTop, 88, kButtonHeight), "Ganzes Fenster verschieben.");
+    shiftButton_ =
+        button("Verschieben", QStringLiteral("Verschieben"),
+               QRect(groupLeft + 32, kBottomTop, 88, kButtonHeight), "Ganzes Fenster verschieben.");
     next_ = button("next", QStringLiteral(">"), QRect(groupLeft + 124, kBottomTop, 28, kButtonHeight),
                    "Eine Seite vor und zurück.");
     test_ = button("Testen", QStringLiteral("Testen"),
@@ -222,7 +230,8 @@ void EditorWindow::buildMenus()
     add(file, QString::fromUtf8("Schließen"), {QKeySequence(Qt::CTRL | Qt::Key_W)}, &QWidget::close);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Bearbeiten"));
-    undo_ = add(edit, QString::fromUtf8("Rückgängig"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &EditorWindow::undo);
+    undo_ =
+        add(edit, QString::fromUtf8("Rückgängig"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &EditorWindow::undo);
     redo_ = add(edit, QStringLiteral("Wiederholen"),
                 {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
                 &EditorWindow::redo);
@@ -233,18 +242,27 @@ void EditorWindow::buildMenus()
     add(world, QStringLiteral("Vorige Welt"), {QKeySequence(Qt::Key_PageUp)}, &EditorWindow::previousWorld);
     add(world, QString::fromUtf8("Nächste Welt"), {QKeySequence(Qt::Key_PageDown)}, &EditorWindow::nextWorld);
     world->addSeparator();
-    add(world, QString::fromUtf8("Neue Welt davor einfügen"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
-        &EditorWindow::insertWorldBefore);
+    add(world, QString::fromUtf8("Neue Welt davor einfügen"),
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)}, &EditorWindow::insertWorldBefore);
     add(world, QString::fromUtf8("Neue Welt dahinter einfügen"), {QKeySequence(Qt::CTRL | Qt::Key_N)},
         &EditorWindow::insertWorldAfter);
     delete_ = add(world, QString::fromUtf8("Welt löschen"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
                   &EditorWindow::deleteWorld);
 }
 
-QString EditorWindow::testFilePath() const { return testFile_ ? testFile_->fileName() : QString(); }
+QString EditorWindow::testFilePath() const
+{
+    return testFile_ ? testFile_->fileName() : QString();
+}
 
-void EditorWindow::chooseTile(int k) { palette_->choose(k); }
-int EditorWindow::chosenTile() const { return palette_->chosen(); }
+void EditorWindow::chooseTile(int k)
+{
+    palette_->choose(k);
+}
+int EditorWindow::chosenTile() const
+{
+    return palette_->chosen();
+}
 
 void EditorWindow::paintCell(int cell)
 {
@@ -358,15 +376,17 @@ void EditorWindow::testPlay()
         // Lives as long as the program: the game may still play it after the editor is gone.
         testFile_ = new QTemporaryFile(QDir::tempPath() + QStringLiteral("/kemuret-test-XXXXXX.gam"), qApp);
         if (!testFile_->open()) {
-            tellBox(this, QString::fromUtf8("Die Testdatei kann nicht angelegt werden:\n%1\n\n%2")
-                              .arg(QDir::toNativeSeparators(testFile_->fileTemplate()), testFile_->errorString()));
+            tellBox(this,
+                    QString::fromUtf8("Die Testdatei kann nicht angelegt werden:\n%1\n\n%2")
+                        .arg(QDir::toNativeSeparators(testFile_->fileTemplate()), testFile_->errorString()));
             delete testFile_;
             return;
         }
     }
     const std::string bytes = encodeWorlds(doc_.worlds());
     if (!testFile_->resize(0) || !testFile_->seek(0) ||
-        testFile_->write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+        testFile_->write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()) ||
         !testFile_->flush()) {
         tellBox(this, QString::fromUtf8("Die Testdatei kann nicht geschrieben werden:\n%1\n\n%2")
                           .arg(QDir::toNativeSeparators(testFile_->fileName()), testFile_->errorString()));
@@ -397,18 +417,20 @@ bool EditorWindow::save()
         return askBox(this,
                       QString::fromUtf8("Nicht jede Welt ist so spielbar:\n\n%1\n\nTrotzdem speichern?")
                           .arg(shown.join('\n')),
-                      QMessageBox::Warning, {QStringLiteral("Trotzdem speichern"), QString::fromUtf8("Zurück")}, 1,
-                      1, problems.size() > kShown ? problems.join('\n') : QString()) == 0;
+                      QMessageBox::Warning,
+                      {QStringLiteral("Trotzdem speichern"), QString::fromUtf8("Zurück")}, 1, 1,
+                      problems.size() > kShown ? problems.join('\n') : QString()) == 0;
     };
     std::string reason;
     switch (checkAndSave(doc_.worlds(), file_, goAhead, reason)) {
-    case SaveResult::Declined: return false;
-    case SaveResult::Failed:
-        tellBox(this, QString::fromUtf8("Die Welten konnten nicht gespeichert werden.\n\nDatei: %1\nGrund: %2\n\n"
-                                        "Die Datei ist unverändert, und im Editor geht nichts verloren.")
-                          .arg(QDir::toNativeSeparators(path_), QString::fromStdString(reason)));
-        return false;
-    case SaveResult::Saved: break;
+        case SaveResult::Declined: return false;
+        case SaveResult::Failed:
+            tellBox(this, QString::fromUtf8(
+                              "Die Welten konnten nicht gespeichert werden.\n\nDatei: %1\nGrund: %2\n\n"
+                              "Die Datei ist unverändert, und im Editor geht nichts verloren.")
+                              .arg(QDir::toNativeSeparators(path_), QString::fromStdString(reason)));
+            return false;
+        case SaveResult::Saved: break;
     }
     doc_.markSaved();
     refresh();
@@ -423,7 +445,10 @@ void EditorWindow::Command_OK()
     }
 }
 
-void EditorWindow::programEnding() { ending_ = true; }
+void EditorWindow::programEnding()
+{
+    ending_ = true;
+}
 
 void EditorWindow::closeEvent(QCloseEvent* e)
 {
@@ -449,7 +474,8 @@ void EditorWindow::closeEvent(QCloseEvent* e)
 void EditorWindow::keyPressEvent(QKeyEvent* e)
 {
     // The digit keys choose the tile, as a click in the palette does.
-    if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && e->key() >= Qt::Key_0 && e->key() <= Qt::Key_7) {
+    if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && e->key() >= Qt::Key_0 &&
+        e->key() <= Qt::Key_7) {
         chooseTile(e->key() - Qt::Key_0);
         e->accept();
         return;

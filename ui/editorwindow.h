@@ -21,7 +21,6 @@ class QTemporaryFile;
 
 namespace kemuret::ui {
 
-
 class EditorField;
 class PaletteWidget;
 
@@ -39,7 +38,8 @@ public:
     static EditorWindow* open(const QString& path, QWidget* messageParent, TestPlay testPlay,
                               std::string file = {});
 
-    EditorWindow(const QString& path, std::vector<WorldCodes> worlds, TestPlay testPlay, std::string file = {});
+    EditorWindow(const QString& path, std::vector<WorldCodes> worlds, TestPlay testPlay,
+                 std::string file = {});
     ~EditorWindow() override;
 
     // What the shift dialog works on.

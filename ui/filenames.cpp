@@ -1,13 +1,14 @@
 #include "ui/filenames.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 namespace kemuret::ui {
 
-DialogFolder::DialogFolder(const std::string& bytes) : bytes_(bytes.data(), static_cast<qsizetype>(bytes.size()))
+DialogFolder::DialogFolder(const std::string& bytes)
+    : bytes_(bytes.data(), static_cast<qsizetype>(bytes.size()))
 {
     shown_ = QFile::decodeName(bytes_);
     if (bytes_.isEmpty() || QFile::encodeName(shown_) == bytes_)

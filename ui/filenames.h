@@ -15,7 +15,10 @@ class QTemporaryDir;
 namespace kemuret::ui {
 
 // The bytes of a path that came from Qt alone (Qt's own file-name encoding).
-inline std::string fileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+inline std::string fileSystemPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
 
 // The folder a file dialog starts in. When Qt can name it, that is the folder itself;
 // otherwise a link with a name Qt can carry, in a private temporary folder, leads to it

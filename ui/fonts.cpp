@@ -23,7 +23,7 @@ QFont classicFont(const char* family, double points, bool bold, bool underline)
     installSubstitutions();
     QFont f(QString::fromLatin1(family));
     f.setStyleHint(QString::fromLatin1(family) == QLatin1String("MS Sans Serif") ? QFont::SansSerif
-                                                                                   : QFont::Serif);
+                                                                                 : QFont::Serif);
     // Pixel sizes keep the layout the same whatever dpi the system reports.
     f.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
     f.setBold(bold);

@@ -79,8 +79,8 @@ void MainWindow::buildMenus()
     auto* menueditor = menugame->addMenu(QStringLiteral("Editor"));
     menueditor->setObjectName(QStringLiteral("menueditor"));
     add(menueditor, "menuloadgame", QStringLiteral("Spiel laden..."), &MainWindow::menuloadgame_Click);
-    menugamemake_ = add(menueditor, "menugamemake", QStringLiteral("Spiel erzeugen..."),
-                        &MainWindow::menugamemake_Click);
+    menugamemake_ =
+        add(menueditor, "menugamemake", QStringLiteral("Spiel erzeugen..."), &MainWindow::menugamemake_Click);
     menugame->addSeparator()->setObjectName(QStringLiteral("menuline2"));
     add(menugame, "menuend", QStringLiteral("Ende"), &MainWindow::menuend_Click)->setShortcut(Qt::Key_F5);
 
@@ -90,8 +90,7 @@ void MainWindow::buildMenus()
     menuinfo->addSeparator()->setObjectName(QStringLiteral("menuline3"));
     menuabout_ = add(menuinfo, "menuabout", QString::fromUtf8("Über..."), &MainWindow::menuabout_Click);
 
-    for (QAction* a : findChildren<QAction*>())
-        a->setShortcutContext(Qt::WindowShortcut);
+    for (QAction* a : findChildren<QAction*>()) a->setShortcutContext(Qt::WindowShortcut);
 }
 
 void MainWindow::placeOnScreen()
@@ -105,19 +104,27 @@ void MainWindow::placeOnScreen()
 
 // ---------------------------------------------------------------- Screen
 
-void MainWindow::cellChanged(int index, Picture picture) { field_->setCell(index, picture); }
+void MainWindow::cellChanged(int index, Picture picture)
+{
+    field_->setCell(index, picture);
+}
 
-void MainWindow::digitChanged(StatusField field, int cell, int number) { status_->setDigit(field, cell, number); }
+void MainWindow::digitChanged(StatusField field, int cell, int number)
+{
+    status_->setDigit(field, cell, number);
+}
 
-void MainWindow::repaintNow() { repaint(); }
+void MainWindow::repaintNow()
+{
+    repaint();
+}
 
 MessageResult MainWindow::message(std::string_view text, MessageKind kind)
 {
     return runMessageBox(this, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), kind);
 }
 
-std::string MainWindow::chooseFile(std::string_view title, std::string_view filter,
-                                   std::string_view startDir)
+std::string MainWindow::chooseFile(std::string_view title, std::string_view filter, std::string_view startDir)
 {
     auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
     const DialogFolder start{std::string(startDir)};
@@ -133,9 +140,18 @@ std::string MainWindow::chooseFile(std::string_view title, std::string_view filt
 
 // ---------------------------------------------------------------- events
 
-void MainWindow::menunew_Click() { game_.menunew_Click(); }
-void MainWindow::menureload_Click() { game_.menureload_Click(); }
-void MainWindow::menuloadgame_Click() { game_.menuloadgame_Click(); }
+void MainWindow::menunew_Click()
+{
+    game_.menunew_Click();
+}
+void MainWindow::menureload_Click()
+{
+    game_.menureload_Click();
+}
+void MainWindow::menuloadgame_Click()
+{
+    game_.menuloadgame_Click();
+}
 
 void MainWindow::menuend_Click()
 {
@@ -149,7 +165,10 @@ void MainWindow::Image1_Click()
         endProgram();
 }
 
-void MainWindow::Timer1_Timer() { game_.Timer1_Timer(); }
+void MainWindow::Timer1_Timer()
+{
+    game_.Timer1_Timer();
+}
 
 void MainWindow::playWorld(const QString& path, int world)
 {

@@ -12,7 +12,10 @@
 
 namespace kemuret::ui {
 
-void MainWindow::setUpEditor() { menugamemake_->setEnabled(true); }
+void MainWindow::setUpEditor()
+{
+    menugamemake_->setEnabled(true);
+}
 
 void MainWindow::menugamemake_Click()
 {
@@ -25,8 +28,8 @@ void MainWindow::menugamemake_Click()
     // An existing world file or the name of a new one.
     std::error_code ec;
     const DialogFolder start(std::filesystem::current_path(ec).string());
-    QFileDialog dialog(this, QString::fromUtf8("Welches Spiel möchtest du erzeugen oder ändern?"), start.shown(),
-                       QStringLiteral("Spiel (*.gam);;Alle Dateien (*)"));
+    QFileDialog dialog(this, QString::fromUtf8("Welches Spiel möchtest du erzeugen oder ändern?"),
+                       start.shown(), QStringLiteral("Spiel (*.gam);;Alle Dateien (*)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -36,7 +39,9 @@ void MainWindow::menugamemake_Click()
     QString path = dialog.selectedFiles().constFirst();
     std::string file = start.fileSystemPath(path);
     if (!std::filesystem::exists(file, ec) && !std::filesystem::is_symlink(file, ec)) {
-        const char* ending = path.endsWith(QLatin1Char('.')) ? "gam" : QFileInfo(path).suffix().isEmpty() ? ".gam" : "";
+        const char* ending = path.endsWith(QLatin1Char('.'))      ? "gam"
+                             : QFileInfo(path).suffix().isEmpty() ? ".gam"
+                                                                  : "";
         path += QLatin1String(ending);
         file += ending;
     }

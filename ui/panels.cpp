@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include "ui/fonts.h"
 #include "ui/pictures.h"
@@ -48,16 +48,19 @@ bool FieldWidget::event(QEvent* e)
     return QWidget::event(e);
 }
 
-void FieldWidget::keyPressEvent(QKeyEvent* e) { Panel3D2_KeyDown(e); }
+void FieldWidget::keyPressEvent(QKeyEvent* e)
+{
+    Panel3D2_KeyDown(e);
+}
 
 void FieldWidget::Panel3D2_KeyDown(QKeyEvent* e)
 {
     switch (e->key()) {
-    case Qt::Key_Left: emit keyleft(); break;
-    case Qt::Key_Up: emit keyup(); break;
-    case Qt::Key_Right: emit keyright(); break;
-    case Qt::Key_Down: emit keydown(); break;
-    default: QWidget::keyPressEvent(e); return;
+        case Qt::Key_Left: emit keyleft(); break;
+        case Qt::Key_Up: emit keyup(); break;
+        case Qt::Key_Right: emit keyright(); break;
+        case Qt::Key_Down: emit keydown(); break;
+        default: QWidget::keyPressEvent(e); return;
     }
     e->accept();
 }
@@ -80,7 +83,8 @@ bool ClickFilter::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::MouseButtonRelease) {
         const auto* m = static_cast<QMouseEvent*>(e);
         const auto* w = static_cast<QWidget*>(watched);
-        const bool click = pressed_ && m->button() == Qt::LeftButton && w->rect().contains(m->position().toPoint());
+        const bool click =
+            pressed_ && m->button() == Qt::LeftButton && w->rect().contains(m->position().toPoint());
         pressed_ = false;
         if (click)
             emit clicked();
@@ -140,16 +144,13 @@ StatusPanel::StatusPanel(QWidget* parent) : QWidget(parent)
 
     shape("Shape1", 120);
     caption("Label1", "Punkte", 240);
-    for (int i = 0; i < 5; ++i)
-        pnum_[i] = digitCell(QStringLiteral("pnum%1").arg(i), 840 - 120 * i, 480);
+    for (int i = 0; i < 5; ++i) pnum_[i] = digitCell(QStringLiteral("pnum%1").arg(i), 840 - 120 * i, 480);
     shape("Shape2", 960);
     caption("Label2", "Leben", 1080);
-    for (int i = 0; i < 2; ++i)
-        lnum_[i] = digitCell(QStringLiteral("lnum%1").arg(i), 660 - 120 * i, 1320);
+    for (int i = 0; i < 2; ++i) lnum_[i] = digitCell(QStringLiteral("lnum%1").arg(i), 660 - 120 * i, 1320);
     shape("Shape3", 1800);
     caption("Label3", "Level", 1920);
-    for (int i = 0; i < 2; ++i)
-        wnum_[i] = digitCell(QStringLiteral("wnum%1").arg(i), 660 - 120 * i, 2160);
+    for (int i = 0; i < 2; ++i) wnum_[i] = digitCell(QStringLiteral("wnum%1").arg(i), 660 - 120 * i, 2160);
 
     image1_ = new PictureBox(this);
     image1_->setObjectName(QStringLiteral("Image1"));
@@ -161,9 +162,18 @@ void StatusPanel::setDigit(StatusField field, int cell, int number)
 {
     PictureBox* label = nullptr;
     switch (field) {
-    case StatusField::Punkte: label = pnum_[cell]; pval_[cell] = number; break;
-    case StatusField::Leben: label = lnum_[cell]; lval_[cell] = number; break;
-    case StatusField::Welt: label = wnum_[cell]; wval_[cell] = number; break;
+        case StatusField::Punkte:
+            label = pnum_[cell];
+            pval_[cell] = number;
+            break;
+        case StatusField::Leben:
+            label = lnum_[cell];
+            lval_[cell] = number;
+            break;
+        case StatusField::Welt:
+            label = wnum_[cell];
+            wval_[cell] = number;
+            break;
     }
     label->setPixmap(numberPixmap(number));
 }
@@ -171,9 +181,9 @@ void StatusPanel::setDigit(StatusField field, int cell, int number)
 int StatusPanel::digit(StatusField field, int cell) const
 {
     switch (field) {
-    case StatusField::Punkte: return pval_[cell];
-    case StatusField::Leben: return lval_[cell];
-    case StatusField::Welt: return wval_[cell];
+        case StatusField::Punkte: return pval_[cell];
+        case StatusField::Leben: return lval_[cell];
+        case StatusField::Welt: return wval_[cell];
     }
     return 0;
 }

@@ -35,17 +35,32 @@ const std::vector<QPixmap>& fieldPictures()
 
 }  // namespace
 
-const QPixmap& picture(Picture p) { return fieldPictures()[pictureId(p)]; }
-const QPixmap& blockPixmap(int k) { return picture(block(k)); }
-const QPixmap& playerPixmap(int heading) { return picture(player(heading)); }
-const QPixmap& waechterPixmap(int heading) { return picture(waechter(heading)); }
-const QPixmap& doorPixmap() { return picture(Picture::DoorOpen); }
+const QPixmap& picture(Picture p)
+{
+    return fieldPictures()[pictureId(p)];
+}
+const QPixmap& blockPixmap(int k)
+{
+    return picture(block(k));
+}
+const QPixmap& playerPixmap(int heading)
+{
+    return picture(player(heading));
+}
+const QPixmap& waechterPixmap(int heading)
+{
+    return picture(waechter(heading));
+}
+const QPixmap& doorPixmap()
+{
+    return picture(Picture::DoorOpen);
+}
 
 QImage drawDigit(int d)
 {
     // Segments: a top, b upper right, c lower right, d bottom, e lower left, f upper left, g middle.
-    static constexpr std::array<const char*, 10> lit = {
-        "abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+    static constexpr std::array<const char*, 10> lit = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                                                        "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
     const QColor on(0, 255, 0), off(0, 101, 0);
     QImage img(6, 11, QImage::Format_RGB32);
     img.fill(Qt::black);
@@ -71,8 +86,7 @@ const QPixmap& numberPixmap(int k)
 {
     static const std::vector<QPixmap> numbers = [] {
         std::vector<QPixmap> v;
-        for (int i = 0; i <= 10; ++i)
-            v.push_back(QPixmap::fromImage(drawDigit(i - 1)));
+        for (int i = 0; i <= 10; ++i) v.push_back(QPixmap::fromImage(drawDigit(i - 1)));
         return v;
     }();
     return numbers[static_cast<std::size_t>(k)];
@@ -84,7 +98,13 @@ const QPixmap& computerPixmap()
     return p;
 }
 
-QIcon gameIcon() { return QIcon(assetPixmap(QStringLiteral("pyramid_icon.xpm"))); }
-QIcon helpIcon() { return QIcon(assetPixmap(QStringLiteral("help_icon.xpm"))); }
+QIcon gameIcon()
+{
+    return QIcon(assetPixmap(QStringLiteral("pyramid_icon.xpm")));
+}
+QIcon helpIcon()
+{
+    return QIcon(assetPixmap(QStringLiteral("help_icon.xpm")));
+}
 
 }  // namespace kemuret::ui

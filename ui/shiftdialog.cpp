@@ -81,8 +81,14 @@ ShiftDialog::ShiftDialog(EditorWindow& editor) : QDialog(&editor), editor_(edito
     showarrows();
 }
 
-QWidget* ShiftDialog::Command3D1() const { return command3D1_; }
-PictureBox* ShiftDialog::Pfeil(int k) const { return pfeil_[static_cast<std::size_t>(k)]; }
+QWidget* ShiftDialog::Command3D1() const
+{
+    return command3D1_;
+}
+PictureBox* ShiftDialog::Pfeil(int k) const
+{
+    return pfeil_[static_cast<std::size_t>(k)];
+}
 
 void ShiftDialog::showarrows()
 {
@@ -99,7 +105,10 @@ void ShiftDialog::Pfeil_Click(int k)
     emit shifted(k);
 }
 
-void ShiftDialog::Command3D1_Click() { close(); }
+void ShiftDialog::Command3D1_Click()
+{
+    close();
+}
 
 bool ShiftDialog::event(QEvent* e)
 {

@@ -5,7 +5,13 @@
 
 namespace kemuret::ui {
 
-constexpr int tw(int twips) { return (twips + 7) / 15; }
-inline QRect twRect(int l, int t, int w, int h) { return QRect(tw(l), tw(t), tw(w), tw(h)); }
+constexpr int tw(int twips)
+{
+    return (twips + 7) / 15;
+}
+inline QRect twRect(int l, int t, int w, int h)
+{
+    return QRect(tw(l), tw(t), tw(w), tw(h));
+}
 
 }  // namespace kemuret::ui

@@ -38,7 +38,10 @@ std::vector<std::string> entries(const std::filesystem::path& dir)
 }
 
 // 20 worlds (6,040 bytes) and 40 worlds (12,080 bytes).
-std::string worlds(int n) { return encodeWorlds(std::vector<WorldCodes>(static_cast<std::size_t>(n), WorldCodes{})); }
+std::string worlds(int n)
+{
+    return encodeWorlds(std::vector<WorldCodes>(static_cast<std::size_t>(n), WorldCodes{}));
+}
 
 // Runs `body` in a child process and gives its exit status; 77 means "cannot be tried here".
 int inChild(const std::function<int()>& body)
@@ -52,8 +55,8 @@ int inChild(const std::function<int()>& body)
 }
 
 // What the child checks after a failed save: the old bytes, no stray file, a reason.
-int checkFailed(const std::filesystem::path& folder, const std::filesystem::path& file, const std::string& old,
-                bool saved, const std::string& error, const std::string& reason)
+int checkFailed(const std::filesystem::path& folder, const std::filesystem::path& file,
+                const std::string& old, bool saved, const std::string& error, const std::string& reason)
 {
     if (saved)
         return 1;
@@ -143,14 +146,17 @@ TEST(Save, FullTmpfsLeavesTheOldFileAsItWas)
         const auto mountPoint = dir.path() / "disk";
         std::filesystem::create_directory(mountPoint);
         const int status = inChild([&] {
-            if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
                 return 77;
             // The old file takes two pages of 4 KiB.
             const std::string size = "size=" + std::to_string(8 + freeKiB) + "k";
             if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, size.c_str()) != 0)
                 return 77;
             const auto file = mountPoint / "w.gam";
-            { std::ofstream(file, std::ios::binary) << old; }
+            {
+                std::ofstream(file, std::ios::binary) << old;
+            }
             if (readAll(file) != old)
                 return 77;
             std::string error;
@@ -170,7 +176,9 @@ TEST(Save, ReadOnlyFolderLeavesTheOldFileAsItWas)
     std::filesystem::create_directory(folder);
     const std::string old = worlds(1);
     const auto file = folder / "w.gam";
-    { std::ofstream(file, std::ios::binary) << old; }
+    {
+        std::ofstream(file, std::ios::binary) << old;
+    }
     ::chmod(folder.c_str(), 0555);
     const int status = inChild([&] {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))

@@ -32,8 +32,7 @@ std::vector<std::string> shippedWorlds()
     readWorldFile(std::string(KEMURET_SOURCE_DIR) + "/worlds/game.dat", WorldFileReader::LineEnds::Cr, lines,
                   error);
     std::vector<std::string> out;
-    for (const auto& l : lines)
-        out.push_back(l.text);
+    for (const auto& l : lines) out.push_back(l.text);
     return out;
 }
 
@@ -46,7 +45,8 @@ struct Shape {
 Shape shape(const std::string& rec)
 {
     Shape s;
-    while (s.leadingTicks < static_cast<int>(rec.size()) && rec[static_cast<std::size_t>(s.leadingTicks)] == '.')
+    while (s.leadingTicks < static_cast<int>(rec.size()) &&
+           rec[static_cast<std::size_t>(s.leadingTicks)] == '.')
         ++s.leadingTicks;
     int steps = 0, ticksSince = -1;
     for (char c : rec) {
@@ -82,7 +82,8 @@ std::string openRoom(bool guard = true)
     std::vector<std::string> rows(15, std::string(20, '#'));
     for (int y = 1; y < 14; ++y)
         for (int x = 1; x < 19; ++x)
-            rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = (x * 7 + y * 3) % 11 == 0 ? '$' : '.';
+            rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] =
+                (x * 7 + y * 3) % 11 == 0 ? '$' : '.';
     rows[1][1] = '@';
     rows[13][18] = 'D';
     if (guard)
@@ -113,7 +114,8 @@ TEST(Solver, EachVerdictWithItsReason)
         {"42 guards do not", fortyTwo, Verdict::DoesNotLoad, "mehr als 41 Wächter"},
         {"an 8 does not", eight, Verdict::DoesNotLoad, "An Stelle 26 steht \"8\""},
         {"a guard faces the hero at the start", drawn({"####", "#G@$D"}), Verdict::NoWin, "im 1. Tick"},
-        {"a stone pushed against the coin", drawn(kStoneDeadEnd), Verdict::NoWin, "Alle erreichbaren Zustände"},
+        {"a stone pushed against the coin", drawn(kStoneDeadEnd), Verdict::NoWin,
+         "Alle erreichbaren Zustände"},
         {"a guard blocks the only way", drawn(kGuardPlug), Verdict::NoWin, "die Wächter versperren den Weg"},
         {"no coin", drawn({"####", "#@.D"}), Verdict::NoWin, "keine Münze"},
         {"no hero", drawn({"####", "#.$D"}), Verdict::NoWin, "keinen Helden"},
@@ -256,10 +258,8 @@ TEST(Solver, ReplaySaysHowARecordingEnds)
         std::size_t at;
     };
     const std::vector<Case> cases = {
-        {"R.RR", Replay::End::Won, 3},
-        {"R.R", Replay::End::Unfinished, 3},
-        {"RRR", Replay::End::TooManySteps, 2},
-        {"R.x", Replay::End::BadCharacter, 2},
+        {"R.RR", Replay::End::Won, 3},         {"R.R", Replay::End::Unfinished, 3},
+        {"RRR", Replay::End::TooManySteps, 2}, {"R.x", Replay::End::BadCharacter, 2},
         {"L", Replay::End::Unfinished, 1},  // a blocked step is no mistake
     };
     for (const auto& c : cases) {

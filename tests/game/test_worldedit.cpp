@@ -492,8 +492,7 @@ TEST(EditorFiles, CheckAndSaveAsksOnlyAboutUnplayableWorlds)
     std::string error;
     EXPECT_EQ(checkAndSave({good, noHero, good}, path, no, error), SaveResult::Declined);
     ASSERT_FALSE(asked.empty());
-    for (const auto& f : asked)
-        EXPECT_EQ(f.world, 2) << f.message;
+    for (const auto& f : asked) EXPECT_EQ(f.world, 2) << f.message;
     EXPECT_EQ(readBytes(path), "old");
 
     auto yes = [&](const std::vector<WorldFinding>&) { return true; };

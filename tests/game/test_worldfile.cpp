@@ -49,10 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"Missing", [](const TempDir& d) { return (d.path() / "nope.gam").string(); },
                     ReadFailure::Missing},
-        FailureCase{"MissingFolderOnTheWay", [](const TempDir& d) { return (d.path() / "no" / "x.gam").string(); },
+        FailureCase{"MissingFolderOnTheWay",
+                    [](const TempDir& d) { return (d.path() / "no" / "x.gam").string(); },
                     ReadFailure::Missing},
-        FailureCase{"FileUsedAsFolder",
-                    [](const TempDir& d) { return d.write("plain", "1\r") + "/x.gam"; }, ReadFailure::Missing},
+        FailureCase{"FileUsedAsFolder", [](const TempDir& d) { return d.write("plain", "1\r") + "/x.gam"; },
+                    ReadFailure::Missing},
         FailureCase{"DanglingLink",
                     [](const TempDir& d) {
                         const auto p = d.path() / "link.gam";
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                         return p;
                     },
                     ReadFailure::NotRegular},
-        FailureCase{"Device", [](const TempDir&) { return std::string("/dev/null"); }, ReadFailure::NotRegular}),
+        FailureCase{"Device", [](const TempDir&) { return std::string("/dev/null"); },
+                    ReadFailure::NotRegular}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Run in a child that is not root (root reads every file).
@@ -85,7 +87,8 @@ TEST(ReaderFailure, UnreadableFile)
             ::_exit(3);
         WorldFileReader reader;
         const bool opened = reader.open(path);
-        ::_exit(!opened && reader.failure() == ReadFailure::Unreadable && reader.errorNumber() == EACCES ? 0 : 1);
+        ::_exit(!opened && reader.failure() == ReadFailure::Unreadable && reader.errorNumber() == EACCES ? 0
+                                                                                                         : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -165,16 +168,14 @@ TEST_P(ReaderLines, SplitsAsTheGameReads)
     std::string error;
     ASSERT_TRUE(readWorldFile(path, c.ends, lines, error)) << error;
     std::vector<std::string> texts;
-    for (const auto& l : lines)
-        texts.push_back(l.text);
+    for (const auto& l : lines) texts.push_back(l.text);
     EXPECT_EQ(texts, c.lines);
     EXPECT_EQ(countWorlds(path, c.ends, error), static_cast<long long>(c.lines.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ReaderLines,
-    ::testing::Values(SplitCase{"Empty", "", Ends::Cr, {}},
-                      SplitCase{"OneCr", "\r", Ends::Cr, {""}},
+    ::testing::Values(SplitCase{"Empty", "", Ends::Cr, {}}, SplitCase{"OneCr", "\r", Ends::Cr, {""}},
                       SplitCase{"CrLfIsOneEnd", "1\r\n2\r\n", Ends::Cr, {"1", "2"}},
                       SplitCase{"CrCrIsAnEmptyLine", "1\r\r2", Ends::Cr, {"1", "", "2"}},
                       SplitCase{"LfCrIsACharacterThenAnEnd", "1\n\r2", Ends::Cr, {"1\n", "2"}},
@@ -191,7 +192,8 @@ TEST(ReaderLines, EndsAcrossReadsAreFoundOnce)
     TempDir dir;
     for (std::size_t size = 1 << 12; size <= std::size_t{1} << 20; size <<= 1) {
         for (std::size_t n : {size - 2, size - 1, size}) {
-            const std::string path = dir.write("w.gam", std::string(n, '1') + "\r\n7\r\n\n" + std::string(n, '2'));
+            const std::string path =
+                dir.write("w.gam", std::string(n, '1') + "\r\n7\r\n\n" + std::string(n, '2'));
             WorldFileReader reader;
             ASSERT_TRUE(reader.open(path));
             WorldLine line;
@@ -221,7 +223,9 @@ TEST(ReaderPaths, ForeignFolderNameIsKeptAsBytes)
     TempDir dir;
     const std::filesystem::path folder = dir.path() / std::string("welt-\xe4");
     std::filesystem::create_directory(folder);
-    { std::ofstream(folder / "game.dat", std::ios::binary) << "4 5 2\r\n"; }
+    {
+        std::ofstream(folder / "game.dat", std::ios::binary) << "4 5 2\r\n";
+    }
     WorldFileReader reader;
     ASSERT_TRUE(reader.open(folder / "game.dat"));
 

@@ -1,4 +1,8 @@
 // The world editor window: opening, painting, paging, test-play, saving and closing.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -12,16 +16,12 @@
 #include <QTest>
 #include <QTimer>
 #include <csignal>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "game/worldedit.h"
 #include "ui/editorfield.h"
 #include "ui/editorwindow.h"
-#include "ui/palette.h"
 #include "ui/mainwindow.h"
+#include "ui/palette.h"
 #include "ui/pictures.h"
 #include "world_rows.h"
 
@@ -32,7 +32,10 @@ using kemuret::testing::world;
 namespace {
 
 // A world that passes the check: hero, coin and door in one room.
-WorldCodes playable() { return world({"11111", "14251", "11111"}); }
+WorldCodes playable()
+{
+    return world({"11111", "14251", "11111"});
+}
 
 QByteArray bytesOf(const std::vector<WorldCodes>& worlds)
 {
@@ -90,8 +93,9 @@ private:
 
 void mouse(QWidget* w, QEvent::Type type, int cell, Qt::MouseButton button, Qt::MouseButtons held)
 {
-    QMouseEvent e(type, QPointF(EditorField::cellRect(cell).center()), w->mapToGlobal(QPointF(EditorField::cellRect(cell).center())),
-                  button, held, Qt::NoModifier);
+    QMouseEvent e(type, QPointF(EditorField::cellRect(cell).center()),
+                  w->mapToGlobal(QPointF(EditorField::cellRect(cell).center())), button, held,
+                  Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 
@@ -106,8 +110,7 @@ void drag(EditorField* f, int from, int to, Qt::MouseButton button = Qt::LeftBut
 QString tags(const EditorWindow& e, int from, int count)
 {
     QString s;
-    for (int i = from; i < from + count; ++i)
-        s += e.field()->Feld(i).Tag;
+    for (int i = from; i < from + count; ++i) s += e.field()->Feld(i).Tag;
     return s;
 }
 
@@ -119,7 +122,10 @@ QAction* action(QWidget* w, const QString& text)
     return nullptr;
 }
 
-QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(QString::fromLatin1(name)); }
+QPushButton* button(QWidget* w, const char* name)
+{
+    return w->findChild<QPushButton*>(QString::fromLatin1(name));
+}
 
 // Without root's right to write everywhere for as long as it lives.
 class WithoutRoot {
@@ -199,7 +205,8 @@ void TestEditor::windowAsDesigned()
     QWidget* palette = e->findChild<QWidget*>("palette");
     QVERIFY(palette);
     QCOMPARE(palette->toolTip(), QString::fromUtf8("Klick auf das Feld, mit dem du malen möchtest."));
-    QCOMPARE(e->field()->toolTip(), QString::fromUtf8("Hier kannst du per Mausklick deine Welten erschaffen."));
+    QCOMPARE(e->field()->toolTip(),
+             QString::fromUtf8("Hier kannst du per Mausklick deine Welten erschaffen."));
     QCOMPARE(button(e, "previous")->text(), QStringLiteral("<"));
     QCOMPARE(button(e, "next")->text(), QStringLiteral(">"));
     QCOMPARE(button(e, "previous")->toolTip(), QString::fromUtf8("Eine Seite vor und zurück."));
@@ -217,7 +224,8 @@ void TestEditor::windowAsDesigned()
     QVERIFY(pal.left() > field.right());
     QVERIFY(ok.top() > pal.bottom());
     QVERIFY(ok.left() > field.right());
-    const QRect prev = geo(button(e, "previous")), shift = geo(button(e, "Verschieben")), next = geo(button(e, "next"));
+    const QRect prev = geo(button(e, "previous")), shift = geo(button(e, "Verschieben")),
+                next = geo(button(e, "next"));
     QVERIFY(prev.top() > field.bottom());
     QVERIFY(prev.right() < shift.left() && shift.right() < next.left());
 
@@ -232,7 +240,8 @@ void TestEditor::windowAsDesigned()
     QVERIFY(tiles);
     const QImage shown = tiles->grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (int k = 0; k < 8; ++k)
-        QCOMPARE(shown.copy(PaletteWidget::tileRect(k)), blockPixmap(k).toImage().convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(shown.copy(PaletteWidget::tileRect(k)),
+                 blockPixmap(k).toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 void TestEditor::paintingByMouse()
@@ -245,16 +254,14 @@ void TestEditor::paintingByMouse()
 
     drag(e->field(), cellIndex(1, 1), cellIndex(5, 1));
     QCOMPARE(tags(*e, 20, 7), QStringLiteral("0222220"));
-    for (int x = 1; x <= 5; ++x)
-        QCOMPARE(e->field()->Feld(cellIndex(x, 1)).picture, kemuret::block(Coin));
+    for (int x = 1; x <= 5; ++x) QCOMPARE(e->field()->Feld(cellIndex(x, 1)).picture, kemuret::block(Coin));
     QCOMPARE(e->document().world(0)[cellIndex(3, 1)], std::uint8_t(Coin));
 
     // A fast diagonal drag leaves no gaps.
     QTest::keyClick(e, Qt::Key_7);
     QCOMPARE(e->chosenTile(), int(Stone));
     drag(e->field(), cellIndex(0, 3), cellIndex(3, 6));
-    for (int d = 0; d <= 3; ++d)
-        QCOMPARE(e->field()->Feld(cellIndex(d, 3 + d)).Tag, QStringLiteral("7"));
+    for (int d = 0; d <= 3; ++d) QCOMPARE(e->field()->Feld(cellIndex(d, 3 + d)).Tag, QStringLiteral("7"));
 
     // The right button paints the empty field.
     drag(e->field(), cellIndex(2, 1), cellIndex(3, 1), Qt::RightButton);
@@ -434,8 +441,10 @@ void TestEditor::failedSaveKeepsTheOldFileAndTheEditor()
         Boxes boxes;
         e->Command_OK();
         QCOMPARE(boxes.texts.size(), 1);
-        QVERIFY2(boxes.texts.first().contains(QDir::toNativeSeparators(path)), qPrintable(boxes.texts.first()));
-        QVERIFY2(boxes.texts.first().contains(QStringLiteral("nicht gespeichert")), qPrintable(boxes.texts.first()));
+        QVERIFY2(boxes.texts.first().contains(QDir::toNativeSeparators(path)),
+                 qPrintable(boxes.texts.first()));
+        QVERIFY2(boxes.texts.first().contains(QStringLiteral("nicht gespeichert")),
+                 qPrintable(boxes.texts.first()));
     }
     QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0700) == 0);
     QCOMPARE(readAll(path), old);
@@ -578,7 +587,8 @@ void TestEditor::openingReportsRepairsAndLoneLineFeeds()
         editor = EditorWindow::open(bad, nullptr, {});
         QVERIFY(editor);
         QCOMPARE(boxes.texts.size(), 1);
-        QVERIFY2(boxes.texts.first().endsWith(QStringLiteral("Welten 2, 3")), qPrintable(boxes.texts.first()));
+        QVERIFY2(boxes.texts.first().endsWith(QStringLiteral("Welten 2, 3")),
+                 qPrintable(boxes.texts.first()));
         QCOMPARE(editor->document().world(1), world({"4"}));
         delete editor.data();
     }
@@ -637,7 +647,8 @@ void TestEditor::openingAFileOfManyWorldsAsksFirst()
         Boxes boxes({QStringLiteral("Abbrechen")});
         QVERIFY(!EditorWindow::open(many, nullptr, {}));
         QCOMPARE(boxes.texts.size(), 1);
-        QVERIFY2(boxes.texts.first().contains(QStringLiteral("1.001 Welten")), qPrintable(boxes.texts.first()));
+        QVERIFY2(boxes.texts.first().contains(QStringLiteral("1.001 Welten")),
+                 qPrintable(boxes.texts.first()));
     }
     {
         Boxes boxes({QString::fromUtf8("Öffnen")});
@@ -688,8 +699,7 @@ void TestEditor::mainWindowOpensTheEditorOnce()
 
     make->trigger();  // cancelled: no editor
     QCOMPARE(dialogs, 1);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        QVERIFY(!qobject_cast<EditorWindow*>(w));
+    for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<EditorWindow*>(w));
 
     answer = dir.filePath("fromMenu");  // a new name without extension
     make->trigger();

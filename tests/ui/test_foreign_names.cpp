@@ -1,5 +1,6 @@
 // File names that are not UTF-8 (a Latin-1 folder "welt-ä") reach the file system as the
 // bytes they are, from the dialogs of the main window to the load.
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "ui/editorwindow.h"
 #include "ui/mainwindow.h"
@@ -26,7 +26,8 @@ namespace {
 // (and closes them).
 class Answerer : public QObject {
 public:
-    explicit Answerer(QString name, QStringList buttons = {}) : name_(std::move(name)), buttons_(std::move(buttons))
+    explicit Answerer(QString name, QStringList buttons = {})
+        : name_(std::move(name)), buttons_(std::move(buttons))
     {
         connect(&timer_, &QTimer::timeout, this, &Answerer::poll);
         timer_.start(5);

@@ -40,8 +40,7 @@ QString writeWorlds(const QTemporaryDir& dir, const QString& name, const QList<Q
     const QString path = dir.filePath(name);
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    for (const auto& w : worlds)
-        f.write(worldLine(w) + "\r\n");
+    for (const auto& w : worlds) f.write(worldLine(w) + "\r\n");
     return path;
 }
 
@@ -62,7 +61,10 @@ void answerNextBox(std::function<void(QMessageBox*)> inspect, QMessageBox::Stand
     });
 }
 
-QAction* action(MainWindow& w, const char* name) { return w.findChild<QAction*>(QString::fromLatin1(name)); }
+QAction* action(MainWindow& w, const char* name)
+{
+    return w.findChild<QAction*>(QString::fromLatin1(name));
+}
 
 }  // namespace
 
@@ -103,7 +105,8 @@ private slots:
         QCOMPARE(geo("lnum1"), QRect(36, 88, 6, 11));
         QCOMPARE(geo("wnum0"), QRect(44, 144, 6, 11));
         QCOMPARE(geo("Image1"), QRect(28, 240, 30, 26));
-        QCOMPARE(window->statusPanel()->findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("Level"));
+        QCOMPARE(window->statusPanel()->findChild<QLabel*>(QStringLiteral("Label3"))->text(),
+                 QStringLiteral("Level"));
         // The window cannot be resized.
         QCOMPARE(window->minimumSize(), window->maximumSize());
     }
@@ -129,8 +132,7 @@ private slots:
             spiel << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(spiel, (QStringList{"Neu", "Level neuladen", "-", "Editor", "-", "Ende"}));
         QStringList editor;
-        for (QAction* a : top[0]->menu()->actions()[3]->menu()->actions())
-            editor << a->text();
+        for (QAction* a : top[0]->menu()->actions()[3]->menu()->actions()) editor << a->text();
         QCOMPARE(editor, (QStringList{"Spiel laden...", "Spiel erzeugen..."}));
         QStringList info;
         for (QAction* a : top[1]->menu()->actions())
@@ -180,7 +182,8 @@ private slots:
     void arrowKeysStepWhateverModifiersAreHeld()
     {
         QTemporaryDir dir;
-        window->game().setGamefile(writeWorlds(dir, QStringLiteral("keys.gam"), {{"4    2 5"}}).toStdString());
+        window->game().setGamefile(
+            writeWorlds(dir, QStringLiteral("keys.gam"), {{"4    2 5"}}).toStdString());
         window->game().cleardata();
         window->game().loadnewgame();
         QWidget* f = window->field();

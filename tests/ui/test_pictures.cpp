@@ -18,8 +18,7 @@ private slots:
             QVERIFY2(!p.isNull(), qPrintable(QString::number(id)));
             QCOMPARE(p.size(), QSize(20, 20));
         }
-        for (int k = 0; k <= 10; ++k)
-            QCOMPARE(numberPixmap(k).size(), QSize(6, 11));
+        for (int k = 0; k <= 10; ++k) QCOMPARE(numberPixmap(k).size(), QSize(6, 11));
         QCOMPARE(computerPixmap().size(), QSize(30, 26));
         QCOMPARE(assetPixmap(QStringLiteral("pyramid_icon.xpm")).size(), QSize(32, 32));
         QVERIFY(!gameIcon().isNull());
@@ -37,8 +36,7 @@ private slots:
     {
         const QImage img = blockPixmap(Empty).toImage();
         for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 20; ++x)
-                QCOMPARE(img.pixelColor(x, y), QColor(Qt::black));
+            for (int x = 0; x < 20; ++x) QCOMPARE(img.pixelColor(x, y), QColor(Qt::black));
     }
 
     // Which pixels are lit, as rows of '#' (lit), '.' (unlit segment) and ' ' (black).
@@ -46,21 +44,16 @@ private slots:
     {
         QTest::addColumn<int>("number");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("blank") << 0
-                               << QStringList{" .... ", ".    .", ".    .", ".    .", ".    .", " .... ",
-                                              ".    .", ".    .", ".    .", ".    .", " .... "};
-        QTest::newRow("8") << 9
-                           << QStringList{" #### ", "#    #", "#    #", "#    #", "#    #", " #### ",
-                                          "#    #", "#    #", "#    #", "#    #", " #### "};
-        QTest::newRow("1") << 2
-                           << QStringList{" .... ", ".    #", ".    #", ".    #", ".    #", " .... ",
-                                          ".    #", ".    #", ".    #", ".    #", " .... "};
-        QTest::newRow("7") << 8
-                           << QStringList{" #### ", ".    #", ".    #", ".    #", ".    #", " .... ",
-                                          ".    #", ".    #", ".    #", ".    #", " .... "};
-        QTest::newRow("2") << 3
-                           << QStringList{" #### ", ".    #", ".    #", ".    #", ".    #", " #### ",
-                                          "#    .", "#    .", "#    .", "#    .", " #### "};
+        QTest::newRow("blank") << 0 << QStringList{" .... ", ".    .", ".    .", ".    .", ".    .", " .... ",
+                                                   ".    .", ".    .", ".    .", ".    .", " .... "};
+        QTest::newRow("8") << 9 << QStringList{" #### ", "#    #", "#    #", "#    #", "#    #", " #### ",
+                                               "#    #", "#    #", "#    #", "#    #", " #### "};
+        QTest::newRow("1") << 2 << QStringList{" .... ", ".    #", ".    #", ".    #", ".    #", " .... ",
+                                               ".    #", ".    #", ".    #", ".    #", " .... "};
+        QTest::newRow("7") << 8 << QStringList{" #### ", ".    #", ".    #", ".    #", ".    #", " .... ",
+                                               ".    #", ".    #", ".    #", ".    #", " .... "};
+        QTest::newRow("2") << 3 << QStringList{" #### ", ".    #", ".    #", ".    #", ".    #", " #### ",
+                                               "#    .", "#    .", "#    .", "#    .", " #### "};
     }
     void digitsFollowTheSegmentRule()
     {
@@ -71,7 +64,7 @@ private slots:
             QString got;
             for (int x = 0; x < 6; ++x) {
                 const QColor c = img.pixelColor(x, y);
-                got += c == QColor(0, 255, 0) ? QLatin1Char('#')
+                got += c == QColor(0, 255, 0)   ? QLatin1Char('#')
                        : c == QColor(Qt::black) ? QLatin1Char(' ')
                                                 : QLatin1Char('.');
                 if (got.back() == QLatin1Char('.'))

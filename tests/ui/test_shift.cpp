@@ -7,11 +7,11 @@
 #include "ui/editorfield.h"
 #include "ui/editorwindow.h"
 #include "ui/palette.h"
-#include "ui/pictures.h"
-#include "world_rows.h"
 #include "ui/panels.h"
+#include "ui/pictures.h"
 #include "ui/shiftdialog.h"
 #include "ui/twips.h"
+#include "world_rows.h"
 
 using namespace kemuret;
 using namespace kemuret::ui;
@@ -84,8 +84,8 @@ void TestShift::layoutAsDesigned()
     QCOMPARE(d->Panel3D1()->geometry(), QRect(0, 0, 113, 113));
     QCOMPARE(d->Panel3D1()->palette().color(QPalette::Window), QColor(192, 192, 192));
     QCOMPARE(d->Command3D1()->geometry(), QRect(40, 40, 33, 33));
-    const QRect arrows[4] = {twRect(600, 120, 480, 480), twRect(1080, 600, 480, 480), twRect(600, 1080, 480, 480),
-                             twRect(120, 600, 480, 480)};
+    const QRect arrows[4] = {twRect(600, 120, 480, 480), twRect(1080, 600, 480, 480),
+                             twRect(600, 1080, 480, 480), twRect(120, 600, 480, 480)};
     for (int k = 0; k < 4; ++k) {
         QCOMPARE(d->Pfeil(k)->geometry(), arrows[k]);
         QCOMPARE(d->Pfeil(k)->geometry().size(), QSize(32, 32));
@@ -119,8 +119,7 @@ void TestShift::arrowsFollowTheEdges()
 
     // Paging to an empty world brings every arrow back.
     editor->nextWorld();
-    for (int k = 0; k < 4; ++k)
-        QVERIFY(d->Pfeil(k)->isVisible());
+    for (int k = 0; k < 4; ++k) QVERIFY(d->Pfeil(k)->isVisible());
 }
 
 void TestShift::shiftMovesTagsAndPicturesAndTheDocumentFollows()
@@ -159,8 +158,7 @@ void TestShift::shiftMovesTagsAndPicturesAndTheDocumentFollows()
     QCOMPARE(row(*editor, 1), QStringLiteral(".12................."));
     QVERIFY(d->Pfeil(0)->isVisible());
     // The down shift, the two new worlds, the right shift.
-    for (int i = 0; i < 4; ++i)
-        editor->undo();
+    for (int i = 0; i < 4; ++i) editor->undo();
     QCOMPARE(editor->currentWorld(), 0);
     QCOMPARE(row(*editor, 0), QStringLiteral("12.................."));
     QCOMPARE(editor->document().count(), 1);
@@ -183,11 +181,10 @@ void TestShift::arrowsFollowOnActivation()
 
 void TestShift::allEdgesLeaveOnlyTheCentre()
 {
-    ShiftDialog* d = openWith({world({"1", "...................1", "", "", "", "", "", "", "", "", "", "", "", "",
-                                      "..........1"})});
+    ShiftDialog* d = openWith({world(
+        {"1", "...................1", "", "", "", "", "", "", "", "", "", "", "", "", "..........1"})});
     QVERIFY(d);
-    for (int k = 0; k < 4; ++k)
-        QVERIFY(!d->Pfeil(k)->isVisible());
+    for (int k = 0; k < 4; ++k) QVERIFY(!d->Pfeil(k)->isVisible());
     QVERIFY(d->Command3D1()->isVisible());
 }
 

@@ -55,14 +55,18 @@ bool worldLine(const Command& c, std::string& line, std::string& error)
             error))
         return false;
     if (!found) {
-        error = "Die Datei hat " + std::string(count == 1 ? "nur eine Welt" : "nur " + std::to_string(count) + " Welten") +
+        error = "Die Datei hat " +
+                std::string(count == 1 ? "nur eine Welt" : "nur " + std::to_string(count) + " Welten") +
                 ", keine Welt " + std::to_string(c.world) + ".";
         return false;
     }
     return true;
 }
 
-int status(Verdict v) { return static_cast<int>(v); }
+int status(Verdict v)
+{
+    return static_cast<int>(v);
+}
 
 int solveWorlds(const Command& c, std::ostream& out, std::ostream& err)
 {
@@ -142,17 +146,18 @@ int report(const Command& c, std::ostream& out, std::ostream& err)
                                : r.verdict == Verdict::NoWin       ? "kein Sieg"
                                : r.verdict == Verdict::DoesNotLoad ? "lädt nicht"
                                                                    : "unentschieden";
-            std::string line = pad(std::to_string(n), 4) + " " + word +
-                               std::string(16 - std::string(word).size() + (std::string(word) == "lädt nicht" ? 1 : 0), ' ');
+            std::string line =
+                pad(std::to_string(n), 4) + " " + word +
+                std::string(16 - std::string(word).size() + (std::string(word) == "lädt nicht" ? 1 : 0), ' ');
             if (r.verdict == Verdict::Won) {
                 const solver::Closeness near = solver::closeness(l.text, r.recording);
                 const solver::FirstMoves first = solver::firstMoves(l.text, fast);
                 std::string ticks = std::to_string(r.ticks) + (r.fewest ? " " : "*");
                 unproven = unproven || !r.fewest;
-                line += pad(ticks, 6) + pad(std::to_string(r.steps), 9) + pad(std::to_string(near.ticks[0]), 5) +
-                        pad(std::to_string(near.ticks[1]), 5) + pad(std::to_string(near.ticks[2]), 5) +
-                        pad(std::to_string(first.possible), 6) + pad(std::to_string(first.lost), 9) +
-                        pad(std::to_string(first.open), 6);
+                line += pad(ticks, 6) + pad(std::to_string(r.steps), 9) +
+                        pad(std::to_string(near.ticks[0]), 5) + pad(std::to_string(near.ticks[1]), 5) +
+                        pad(std::to_string(near.ticks[2]), 5) + pad(std::to_string(first.possible), 6) +
+                        pad(std::to_string(first.lost), 9) + pad(std::to_string(first.open), 6);
             } else {
                 line += pad("-", 6) + pad("-", 9) + pad("-", 5) + pad("-", 5) + pad("-", 5) + pad("-", 6) +
                         pad("-", 9) + pad("-", 6);
@@ -193,8 +198,12 @@ int replay(const Command& c, std::ostream& out, std::ostream& err)
             out << "gewonnen mit Zeichen " << at << " von " << c.recording.size() << "\n";
             return r.at + 1 == c.recording.size() ? 0 : 1;
         case solver::Replay::End::Lost: out << "ein Leben verloren bei Zeichen " << at << "\n"; return 1;
-        case solver::Replay::End::Unfinished: out << "nicht fertig: die Aufnahme endet vor der Tür\n"; return 1;
-        case solver::Replay::End::BadCharacter: out << "unbekanntes Zeichen an Stelle " << at << "\n"; return 2;
+        case solver::Replay::End::Unfinished:
+            out << "nicht fertig: die Aufnahme endet vor der Tür\n";
+            return 1;
+        case solver::Replay::End::BadCharacter:
+            out << "unbekanntes Zeichen an Stelle " << at << "\n";
+            return 2;
         case solver::Replay::End::TooManySteps:
             out << "zu viele Schritte zwischen zwei Ticks bei Zeichen " << at << "\n";
             return 1;
@@ -227,7 +236,7 @@ int frames(const Command& c, std::ostream& out, std::ostream& err)
         }
     }
     const solver::Replay r = solver::replay(line, c.recording, 2);
-    out << (r.end == solver::Replay::End::Won ? "gewonnen\n"
+    out << (r.end == solver::Replay::End::Won    ? "gewonnen\n"
             : r.end == solver::Replay::End::Lost ? "verloren\n"
                                                  : "");
     return 0;

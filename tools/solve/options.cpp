@@ -73,7 +73,8 @@ std::optional<Command> parseArguments(const std::vector<std::string>& args, std:
     bool seenMode = false;
     auto setMode = [&](Mode m, const std::string& name) {
         if (seenMode) {
-            error = "\"" + name + "\" geht nicht zusammen mit einer anderen dieser Optionen: "
+            error = "\"" + name +
+                    "\" geht nicht zusammen mit einer anderen dieser Optionen: "
                     "--report, --replay, --frames.";
             return false;
         }
