@@ -8,7 +8,9 @@ make
 pkg-config
 qt6-base-dev
 qt6-base-dev-tools
+qt6-translations-l10n
 libgl-dev
+libx11-dev
 libgtest-dev
 libgmock-dev
 libbenchmark-dev
@@ -17,6 +19,7 @@ fonts-dejavu-core
 xvfb
 xauth
 xdotool
+openbox
 x11-utils
 imagemagick
 desktop-file-utils

@@ -7,6 +7,7 @@
 #include "ui/fonts.h"
 #include "ui/picturebox.h"
 #include "ui/pictures.h"
+#include "ui/pushbutton.h"
 #include "ui/twips.h"
 
 namespace kemuret::ui {
@@ -57,7 +58,7 @@ AboutWindow::AboutWindow(QWidget* parent)
                         classicFont("Times New Roman", 13.5, true));
     label2_ = whiteText(this, "Label2", QString(), twRect(0, 960, 4215, 1215),
                         classicFont("Times New Roman", 8.25, true));
-    command1_ = new QPushButton(QStringLiteral("O.K."), this);
+    command1_ = new PushButton(QStringLiteral("O.K."), this);
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setGeometry(twRect(1320, 2160, 1815, 375));
     command1_->setFocusPolicy(Qt::StrongFocus);

@@ -8,6 +8,7 @@
 #include "ui/fonts.h"
 #include "ui/picturebox.h"
 #include "ui/pictures.h"
+#include "ui/pushbutton.h"
 #include "ui/twips.h"
 
 namespace kemuret::ui {
@@ -40,7 +41,7 @@ void fillGrey(QWidget* w)
 QPushButton* makeTopicButton(QWidget* parent, int index)
 {
     const Topic& t = kTopicButtons[static_cast<std::size_t>(index)];
-    auto* b = new QPushButton(QString::fromUtf8(t.caption), parent);
+    auto* b = new PushButton(QString::fromUtf8(t.caption), parent);
     b->setObjectName(QStringLiteral("Command1(%1)").arg(index));
     b->setFont(classicFont("MS Sans Serif", 8.25, true));
     b->setGeometry(twRect(t.left, 0, t.width, 495));
@@ -137,7 +138,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     for (int i = kTopics - 1; i >= 1; --i) command1_[static_cast<std::size_t>(i)] = makeTopicButton(this, i);
     for (int i = kTopics - 1; i >= 0; --i) panel3d1_[static_cast<std::size_t>(i)] = makePage(this, i);
     command1_[0] = makeTopicButton(this, 0);
-    command2_ = new QPushButton(QStringLiteral("O.K."), this);
+    command2_ = new PushButton(QStringLiteral("O.K."), this);
     command2_->setObjectName(QStringLiteral("Command2"));
     command2_->setFont(classicFont("MS Sans Serif", 8.25, false));
     command2_->setGeometry(twRect(2040, 5280, 1815, 375));

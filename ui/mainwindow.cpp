@@ -11,6 +11,7 @@
 
 #include "ui/filenames.h"
 #include "ui/messagebox.h"
+#include "ui/modality.h"
 #include "ui/panels.h"
 #include "ui/pictures.h"
 #include "ui/twips.h"
@@ -38,10 +39,17 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), game_(*this)
     field_ = new FieldWidget(panel1_);
     // Two pixels wider than designed so that the sunken border leaves the last column whole.
     field_->setGeometry(tw(120), tw(120), tw(6040) + 2, tw(4575));
-    connect(field_, &FieldWidget::keyleft, this, [this] { game_.keyleft(); });
-    connect(field_, &FieldWidget::keyup, this, [this] { game_.keyup(); });
-    connect(field_, &FieldWidget::keyright, this, [this] { game_.keyright(); });
-    connect(field_, &FieldWidget::keydown, this, [this] { game_.keydown(); });
+    // Steps are dropped while a modal window is open, like the guards' ticks.
+    auto steer = [this](void (Game::*key)()) {
+        return [this, key] {
+            if (!heldByModalWindow(this))
+                (game_.*key)();
+        };
+    };
+    connect(field_, &FieldWidget::keyleft, this, steer(&Game::keyleft));
+    connect(field_, &FieldWidget::keyup, this, steer(&Game::keyup));
+    connect(field_, &FieldWidget::keyright, this, steer(&Game::keyright));
+    connect(field_, &FieldWidget::keydown, this, steer(&Game::keydown));
 
     status_ = new StatusPanel(panel1_);
     status_->setGeometry(twRect(6240, 120, 1335, 4575));
@@ -167,7 +175,8 @@ void MainWindow::Image1_Click()
 
 void MainWindow::Timer1_Timer()
 {
-    game_.Timer1_Timer();
+    if (!heldByModalWindow(this))
+        game_.Timer1_Timer();
 }
 
 void MainWindow::playWorld(const QString& path, int world)

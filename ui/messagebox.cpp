@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/application.h"
+
 namespace kemuret::ui {
 
 namespace {
@@ -30,10 +32,17 @@ MessageResult runMessageBox(QWidget* parent, const QString& text, MessageKind ki
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
+        if (!germanTranslationsLoaded()) {
+            // Without Qt's German translations the buttons would read "Yes" and "No".
+            box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
+            box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
+        }
         return box.exec() == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
     }
     setUp(box, text, QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Ok);
+    if (!germanTranslationsLoaded())
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
     return MessageResult::Ok;
 }

@@ -43,7 +43,8 @@ ShiftDialog::ShiftDialog(EditorWindow& editor) : QDialog(&editor), editor_(edito
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setFixedSize(tw(1695), tw(1695));
-    move(tw(1050), tw(4305));
+    // Its client area opens at (1050, 4305) twips, whatever frame the window manager adds.
+    setGeometry(tw(1050), tw(4305), width(), height());
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel3D1"));

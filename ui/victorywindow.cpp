@@ -1,22 +1,27 @@
 #include "ui/victorywindow.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 
 #include "ui/fonts.h"
 #include "ui/picturebox.h"
 #include "ui/pictures.h"
+#include "ui/pushbutton.h"
 #include "ui/twips.h"
 
 namespace kemuret::ui {
 
 VictoryWindow::VictoryWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Sieg"));
     // The close box releases the window just like "O.K.".
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Super"));
+    // No icon of its own: an empty one, or it would take the main window's pyramid.
+    setWindowIcon(QIcon());
     setFont(classicFont("MS Serif", 8.25, true));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -39,7 +44,7 @@ VictoryWindow::VictoryWindow(QWidget* parent)
     label1->setPalette(white);
     label1->setGeometry(twRect(0, 1200, 2175, 255));
 
-    command1_ = new QPushButton(QStringLiteral("O.K."), this);
+    command1_ = new PushButton(QStringLiteral("O.K."), this);
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setGeometry(twRect(480, 1560, 1335, 255));
     command1_->setFocusPolicy(Qt::StrongFocus);

@@ -69,6 +69,8 @@ private slots:
     void limitsComeFromTheOuterSize();
     void timerDrivesTheWalk();
     void reopeningStartsAfresh();
+    void returnOnOkClosesIt_data();
+    void returnOnOkClosesIt();
 };
 
 void TestAbout::window()
@@ -253,6 +255,25 @@ void TestAbout::reopeningStartsAfresh()
     QCOMPARE(show(pose(*second)), show({3960, 0, 2, 1}));
     second->Timer1_Timer();
     QCOMPARE(show(pose(*second)), show({3960, 100, 2, 1}));
+}
+
+void TestAbout::returnOnOkClosesIt_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
+void TestAbout::returnOnOkClosesIt()
+{
+    QFETCH(int, key);
+    QPointer<AboutWindow> w = new AboutWindow;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->okButton()->setFocus();
+    QTest::keyClick(w->okButton(), Qt::Key(key));
+    drainDeletes();
+    QVERIFY(w.isNull());
 }
 
 QTEST_MAIN(TestAbout)

@@ -89,6 +89,7 @@ private slots:
     void frontPageAtPointsAndButtonEdges();
     void clickWithTheMouse();
     void tabOrder();
+    void keyboardPressWorksLikeAClick_data();
     void keyboardPressWorksLikeAClick();
     void texts_data();
     void texts();
@@ -249,17 +250,26 @@ void TestHelp::tabOrder()
     delete w;
 }
 
+void TestHelp::keyboardPressWorksLikeAClick_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
 void TestHelp::keyboardPressWorksLikeAClick()
 {
+    QFETCH(int, key);
     auto* w = new HelpWindow;
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w));
     w->topicButton(3)->setFocus();
-    QTest::keyClick(w->topicButton(3), Qt::Key_Space);
+    QTest::keyClick(w->topicButton(3), Qt::Key(key));
     QCOMPARE(topAt(w, QPoint(196, 180)), w->page(3));
     QPointer<HelpWindow> alive(w);
     w->okButton()->setFocus();
-    QTest::keyClick(w->okButton(), Qt::Key_Space);
+    QTest::keyClick(w->okButton(), Qt::Key(key));
     drainDeletes();
     QVERIFY(alive.isNull());
 }

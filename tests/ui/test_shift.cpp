@@ -77,7 +77,8 @@ void TestShift::layoutAsDesigned()
     QVERIFY(d);
     QCOMPARE(d->windowTitle(), QStringLiteral("Verschieben"));
     QCOMPARE(d->size(), QSize(113, 113));
-    QCOMPARE(d->pos(), QPoint(tw(1050), tw(4305)));
+    // The client area, not the frame, opens at the twips.
+    QCOMPARE(d->geometry().topLeft(), QPoint(tw(1050), tw(4305)));
     QVERIFY(!(d->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(d->windowFlags() & Qt::WindowSystemMenuHint));
     QVERIFY(!(d->windowFlags() & Qt::WindowMinMaxButtonsHint));

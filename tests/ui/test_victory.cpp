@@ -44,6 +44,8 @@ class TestVictory : public QObject {
 private slots:
     void window();
     void closeBoxReleasesIt();
+    void returnOnOkClosesIt_data();
+    void returnOnOkClosesIt();
     void winningShowsItWhileTheGameGoesOn();
     void secondWinLeavesOneWindow();
 };
@@ -58,6 +60,9 @@ void TestVictory::window()
     QCOMPARE(w->geometry().topLeft(), QPoint(254, 247));
     const Qt::WindowFlags f = w->windowFlags();
     QVERIFY(f.testFlag(Qt::WindowTitleHint) && f.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(f.testFlag(Qt::WindowSystemMenuHint));
+    // No icon of its own, not even the pyramid of the main window it belongs to.
+    QVERIFY(w->windowIcon().isNull());
     QVERIFY(!f.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!f.testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(w->palette().color(QPalette::Window), QColor(0, 0, 0));
@@ -102,6 +107,25 @@ void TestVictory::closeBoxReleasesIt()
     QPointer<VictoryWindow> w = new VictoryWindow;
     w->show();
     QVERIFY(w->close());
+    drainDeletes();
+    QVERIFY(w.isNull());
+}
+
+void TestVictory::returnOnOkClosesIt_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
+void TestVictory::returnOnOkClosesIt()
+{
+    QFETCH(int, key);
+    QPointer<VictoryWindow> w = new VictoryWindow;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(QApplication::focusWidget(), w->okButton());
+    QTest::keyClick(w->okButton(), Qt::Key(key));
     drainDeletes();
     QVERIFY(w.isNull());
 }

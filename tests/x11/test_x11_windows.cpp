@@ -1,0 +1,300 @@
+// Every window as the X server shows it to the window manager and the player: the caption
+// (_NET_WM_NAME and WM_NAME), the icon, the frame hints and where the client area lies.
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+#include "ui/aboutwindow.h"
+#include "ui/application.h"
+#include "ui/editorwindow.h"
+#include "ui/helpwindow.h"
+#include "ui/mainwindow.h"
+#include "ui/shiftdialog.h"
+#include "ui/twips.h"
+#include "ui/victorywindow.h"
+
+// Last: Xlib defines names such as None, Status and Bool as macros.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+using namespace kemuret;
+using namespace kemuret::ui;
+
+namespace {
+
+// A connection of our own, so that we read what any other client would read.
+Display* display()
+{
+    static Display* d = XOpenDisplay(nullptr);
+    return d;
+}
+
+Atom atom(const char* name)
+{
+    return XInternAtom(display(), name, False);
+}
+
+// The raw bytes of a property, or nothing when the window does not have it.
+std::optional<QByteArray> xProperty(Window w, Atom name, Atom* type = nullptr, int* format = nullptr)
+{
+    Atom actualType = None;
+    int actualFormat = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    XSync(display(), False);
+    if (XGetWindowProperty(display(), w, name, 0, 1 << 20, False, AnyPropertyType, &actualType, &actualFormat,
+                           &items, &after, &data) != Success ||
+        actualType == None) {
+        if (data)
+            XFree(data);
+        return std::nullopt;
+    }
+    const int unit = actualFormat == 32 ? int(sizeof(long)) : actualFormat / 8;
+    QByteArray bytes(reinterpret_cast<const char*>(data), int(items) * unit);
+    XFree(data);
+    if (type)
+        *type = actualType;
+    if (format)
+        *format = actualFormat;
+    return bytes;
+}
+
+// _NET_WM_NAME, what window managers show.
+QString netWmName(Window w)
+{
+    const auto bytes = xProperty(w, atom("_NET_WM_NAME"));
+    return bytes ? QString::fromUtf8(*bytes) : QStringLiteral("<none>");
+}
+
+// WM_NAME, what older window managers and tools show, in whichever encoding it was stored.
+QString wmName(Window w)
+{
+    XTextProperty text;
+    if (!XGetWMName(display(), w, &text) || !text.value)
+        return QStringLiteral("<none>");
+    QString result;
+    char** list = nullptr;
+    int count = 0;
+    if (Xutf8TextPropertyToTextList(display(), &text, &list, &count) >= Success && count > 0 && list) {
+        result = QString::fromUtf8(list[0]);
+        XFreeStringList(list);
+    } else if (text.encoding == XA_STRING) {
+        result = QString::fromLatin1(reinterpret_cast<const char*>(text.value), int(text.nitems));
+    }
+    XFree(text.value);
+    return result;
+}
+
+// Where the top-left corner of the X window (its client area) lies on the screen.
+QPoint originOnScreen(Window w)
+{
+    int x = 0, y = 0;
+    Window child = 0;
+    XSync(display(), False);
+    XTranslateCoordinates(display(), w, DefaultRootWindow(display()), 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+struct MotifHints {
+    unsigned long flags = 0, functions = 0, decorations = 0;
+};
+constexpr unsigned long kFunctionsFlag = 1, kDecorationsFlag = 2;
+constexpr unsigned long kFuncClose = 1 << 5, kDecorMenu = 1 << 4;
+
+std::optional<MotifHints> motifHints(Window w)
+{
+    const auto bytes = xProperty(w, atom("_MOTIF_WM_HINTS"));
+    if (!bytes || bytes->size() < int(3 * sizeof(long)))
+        return std::nullopt;
+    const auto* v = reinterpret_cast<const unsigned long*>(bytes->constData());
+    return MotifHints{v[0], v[1], v[2]};
+}
+
+Window xid(QWidget* w)
+{
+    return static_cast<Window>(w->winId());
+}
+
+bool shown(QWidget* w)
+{
+    w->show();
+    return QTest::qWaitForWindowExposed(w);
+}
+
+// The next modal window as soon as it is open; null after two seconds.
+QWidget* waitForModal()
+{
+    for (int i = 0; i < 200; ++i) {
+        if (QWidget* m = QApplication::activeModalWidget();
+            m && m->isVisible() && m->windowHandle() && m->windowHandle()->isExposed())
+            return m;
+        QTest::qWait(10);
+    }
+    return nullptr;
+}
+
+// Runs `open`, which blocks in a modal window, and reads that window's captions meanwhile.
+QStringList captionsOfModal(const std::function<void()>& open)
+{
+    QStringList seen;
+    QTimer::singleShot(0, [&seen] {
+        QWidget* m = waitForModal();
+        if (!m) {
+            seen << QStringLiteral("<no modal window>");
+            return;
+        }
+        seen << netWmName(xid(m)) << wmName(xid(m));
+        if (auto* box = qobject_cast<QMessageBox*>(m))
+            box->button(box->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok)->click();
+        else if (auto* dialog = qobject_cast<QDialog*>(m))
+            dialog->reject();
+    });
+    open();
+    return seen;
+}
+
+bool underWindowManager()
+{
+    return xProperty(DefaultRootWindow(display()), atom("_NET_SUPPORTING_WM_CHECK")).has_value();
+}
+
+}  // namespace
+
+class TestX11Windows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(display(), "no X server: run this test under xvfb-run");
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        setUpApplication();
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir::setCurrent(dir.path()));
+    }
+
+    void cleanup()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) delete w;
+    }
+
+    void windowCaptionsAreExact()
+    {
+        MainWindow game;
+        QVERIFY(shown(&game));
+        auto check = [](QWidget* w, const QString& caption) {
+            QCOMPARE(netWmName(xid(w)), caption);
+            QCOMPARE(wmName(xid(w)), caption);
+        };
+        check(&game, QStringLiteral("Der Tempel des Kemuret"));
+
+        game.menuhow_Click();
+        auto* help = game.findChild<HelpWindow*>();
+        QVERIFY(help && QTest::qWaitForWindowExposed(help));
+        check(help, QStringLiteral("Hilfe"));
+
+        game.menuabout_Click();
+        auto* about = game.findChild<AboutWindow*>();
+        QVERIFY(about && QTest::qWaitForWindowExposed(about));
+        check(about, QString::fromUtf8("Über..."));
+
+        game.showVictory();
+        auto* victory = game.findChild<VictoryWindow*>();
+        QVERIFY(victory && QTest::qWaitForWindowExposed(victory));
+        check(victory, QStringLiteral("Super"));
+
+        EditorWindow editor(dir.filePath(QStringLiteral("neu.gam")), {}, {});
+        QVERIFY(shown(&editor));
+        check(&editor, editor.windowTitle().remove(QStringLiteral("[*]")));
+        editor.openShift();
+        QVERIFY(editor.shiftDialog() && QTest::qWaitForWindowExposed(editor.shiftDialog()));
+        check(editor.shiftDialog(), QStringLiteral("Verschieben"));
+    }
+
+    void messageAndFileDialogCaptionsAreExact()
+    {
+        MainWindow game;
+        QVERIFY(shown(&game));
+        const QString title = QStringLiteral("Der Tempel des Kemuret");
+        QCOMPARE(captionsOfModal([&] { game.menuend_Click(); }), (QStringList{title, title}));
+        QCOMPARE(captionsOfModal([&] { game.Image1_Click(); }), (QStringList{title, title}));
+        // "Neu" in a folder without game.dat: the load-failure message.
+        QCOMPARE(captionsOfModal([&] { game.menunew_Click(); }), (QStringList{title, title}));
+        const QString choose = QString::fromUtf8("Wähle ein Spiel!");
+        QCOMPARE(captionsOfModal([&] { game.menuloadgame_Click(); }), (QStringList{choose, choose}));
+    }
+
+    void iconsAndFrameHints()
+    {
+        MainWindow game;
+        QVERIFY(shown(&game));
+        game.showVictory();
+        auto* victory = game.findChild<VictoryWindow*>();
+        QVERIFY(victory && QTest::qWaitForWindowExposed(victory));
+        const Atom icon = atom("_NET_WM_ICON");
+        const auto pyramid = xProperty(xid(&game), icon);
+        QVERIFY2(pyramid, "the main window shows the pyramid");
+        // Without an icon of its own the window manager may put its default one there.
+        const auto victoryIcon = xProperty(xid(victory), icon);
+        QVERIFY2(!victoryIcon || *victoryIcon != *pyramid, "the victory window has no icon of its own");
+
+        const auto gameHints = motifHints(xid(&game));
+        QVERIFY(gameHints);
+        QVERIFY2(!(gameHints->flags & kDecorationsFlag) || !(gameHints->decorations & kDecorMenu),
+                 "the main window has no system menu");
+        QVERIFY2((gameHints->flags & kFunctionsFlag) && !(gameHints->functions & kFuncClose),
+                 "the main window has no close box");
+
+        const auto victoryHints = motifHints(xid(victory));
+        QVERIFY(victoryHints);
+        QVERIFY2((victoryHints->flags & kDecorationsFlag) && (victoryHints->decorations & kDecorMenu),
+                 "the victory window has a system menu");
+        QVERIFY2((victoryHints->flags & kFunctionsFlag) && (victoryHints->functions & kFuncClose),
+                 "the victory window has a close box");
+    }
+
+    void clientAreasOpenAtTheirTwips()
+    {
+        if (!underWindowManager())
+            qInfo("no window manager: frames add nothing, the positions are checked all the same");
+        MainWindow game;
+        QVERIFY(shown(&game));
+        // The client area of the game window starts below its menu bar.
+        const QPoint panel = game.panel()->mapTo(&game, QPoint(0, 0));
+        QTRY_COMPARE(originOnScreen(xid(&game)) + panel, QPoint(tw(2265), tw(2505)));
+
+        game.menuhow_Click();
+        game.menuabout_Click();
+        game.showVictory();
+        EditorWindow editor(dir.filePath(QStringLiteral("neu.gam")), {}, {});
+        QVERIFY(shown(&editor));
+        editor.openShift();
+        const struct {
+            QWidget* window;
+            QPoint twips;
+        } windows[] = {
+            {game.findChild<HelpWindow*>(), {2265, 1875}},
+            {game.findChild<AboutWindow*>(), {2910, 3600}},
+            {game.findChild<VictoryWindow*>(), {3810, 3705}},
+            {editor.shiftDialog(), {1050, 4305}},
+        };
+        for (const auto& w : windows) {
+            QVERIFY(w.window && QTest::qWaitForWindowExposed(w.window));
+            QTRY_COMPARE(originOnScreen(xid(w.window)), QPoint(tw(w.twips.x()), tw(w.twips.y())));
+        }
+    }
+
+private:
+    QTemporaryDir dir;
+};
+
+QTEST_MAIN(TestX11Windows)
+#include "test_x11_windows.moc"

@@ -1,0 +1,65 @@
+#include "ui/application.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+namespace kemuret::ui {
+
+namespace {
+
+bool translationsLoaded = false;
+
+}  // namespace
+
+bool loadGermanTranslations(const QString& folder)
+{
+    if (translationsLoaded)
+        return true;
+    const QString dir = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    // qtbase holds the standard buttons, the message boxes and the file dialog.
+    auto* translator = new QTranslator(qApp);
+    if (!translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), dir)) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    translationsLoaded = true;
+    return true;
+}
+
+bool germanTranslationsLoaded()
+{
+    return translationsLoaded;
+}
+
+void setUpApplication()
+{
+    // No application display name: on X11 Qt would append it to every window caption.
+    QCoreApplication::setApplicationName(QStringLiteral("kemuret"));
+    // No program-wide window icon either: every window names its own, and the victory window
+    // has none (an application icon would show in its place).
+    // Lets Wayland docks match the window to the menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kemuret.Kemuret"));
+    // Qt's own file dialog everywhere: it speaks German with the translations, blocks like
+    // every other modal window of ours, and looks the same on every desktop.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    loadGermanTranslations();
+    // Qt's file dialog keeps its history in QtProject.conf of the user's settings. The game
+    // keeps no settings: send every settings file to a folder that goes with the program.
+    auto* settings = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/kemuret-settings-XXXXXX"));
+    if (settings->isValid()) {
+        QObject::connect(qApp, &QObject::destroyed, [settings] { delete settings; });
+        for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, settings->path());
+    } else {
+        delete settings;
+    }
+}
+
+}  // namespace kemuret::ui
