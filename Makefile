@@ -30,6 +30,15 @@ asan: deps
 bench: build
 	@./build/bin/bench
 
+# The fuzz targets (clang, ASan, UBSan) side by side for FUZZ_SECONDS each, then the soak
+# for SOAK_EVENTS events: make fuzz FUZZ_SECONDS=3600
+FUZZ_SECONDS ?= 60
+SOAK_EVENTS ?= 1000000
+fuzz: deps
+	@cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	@sh fuzz/run.sh build-fuzz $(FUZZ_SECONDS) $(SOAK_EVENTS)
+
 # The .deb (into /usr; -O2, stripped), from a build of its own: build-package/kemuret_*.deb.
 # Compiled with Debian's flags (dpkg-buildflags), hardening included, as Debian builds packages.
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
@@ -45,4 +54,4 @@ check-spdx:
 	@./scripts/check-spdx.sh
 
 clean:
-	@rm -rf build build-asan build-package
+	@rm -rf build build-asan build-package build-fuzz

@@ -14,6 +14,9 @@ libx11-dev
 libgtest-dev
 libgmock-dev
 libbenchmark-dev
+clang
+libclang-rt-14-dev
+llvm
 fonts-liberation
 fonts-dejavu-core
 xvfb

@@ -1,0 +1,142 @@
+// Plays events on the real game through a screen that shows nothing and answers message
+// boxes as told: the common ground of the play fuzz target and the soak.
+#pragma once
+
+#include <unistd.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "fuzz/invariants.h"
+#include "game/game.h"
+#include "game/screen.h"
+
+namespace kemuret::fuzz {
+
+class ScriptScreen : public Screen {
+public:
+    bool answerYes = true;   // how the next question is answered
+    std::string chosenFile;  // what the file dialog gives ("" cancels)
+    long messages = 0, victories = 0, failedLoads = 0;
+
+    void cellChanged(int, Picture) override {}
+    void digitChanged(StatusField, int cell, int number) override
+    {
+        if (cell < 0 || cell > 4 || number < 0 || number > 10)
+            std::abort();  // no such digit cell or picture
+    }
+    void repaintNow() override {}
+    MessageResult message(std::string_view text, MessageKind kind) override
+    {
+        ++messages;
+        if (text.rfind("Die Datei Game.dat wurde nicht gefunden.", 0) == 0)
+            ++failedLoads;
+        if (kind == MessageKind::Ok)
+            return MessageResult::Ok;
+        return answerYes ? MessageResult::Yes : MessageResult::No;
+    }
+    void showVictory() override { ++victories; }
+    std::string chooseFile(std::string_view, std::string_view, std::string_view) override
+    {
+        return chosenFile;
+    }
+};
+
+// Event codes: what one byte of a fuzz input or one draw of the soak does.
+enum Event : std::uint8_t {
+    KeyUp,
+    KeyRight,
+    KeyDown,
+    KeyLeft,
+    Tick,
+    Reload,       // "Level neuladen"
+    New,          // "Neu": game.dat in the current folder
+    LoadGame,     // "Spiel laden...", chosen or cancelled
+    End,          // "Ende", answered
+    QuitPicture,  // the quit picture, answered
+    TestPlay,     // the editor's test-play of a world
+    Snapshot,     // take the play state
+    Restore,      // put it back
+    StartLine,    // a world started from a line
+    kEvents
+};
+
+class Driver {
+public:
+    explicit Driver(std::string file) : file_(std::move(file))
+    {
+        game.Form_Load();
+        game.setGamefile(file_);
+        game.cleardata();
+        game.loadnewgame();
+        saved_ = game.snapshot();
+    }
+
+    // Plays event `e` with `arg` for its choices; returns the rules it broke.
+    std::vector<std::string> play(int e, std::uint8_t arg, std::string_view line = {})
+    {
+        const Numbers before = numbersOf(game);
+        screen.answerYes = (arg & 1) != 0;
+        switch (e % kEvents) {
+            case KeyUp: game.keyup(); break;
+            case KeyRight: game.keyright(); break;
+            case KeyDown: game.keydown(); break;
+            case KeyLeft: game.keyleft(); break;
+            case Tick: game.Timer1_Timer(); break;
+            case Reload: game.menureload_Click(); break;
+            case New: game.menunew_Click(); break;
+            case LoadGame:
+                screen.chosenFile = (arg & 2) ? file_ : std::string();
+                game.menuloadgame_Click();
+                break;
+            case End: (void)game.menuend_Click(); break;
+            case QuitPicture: (void)game.Image1_Click(); break;
+            case TestPlay: game.playWorld(file_, arg % 8 + 1); break;
+            case Snapshot: saved_ = game.snapshot(); break;
+            case Restore: {
+                game.restore(saved_);
+                if (!(game.snapshot() == saved_))
+                    return {"restore did not give back the snapshot"};
+                break;
+            }
+            case StartLine: (void)game.startWorld(line); break;
+        }
+        return brokenRules(game, before);
+    }
+
+    ScriptScreen screen;
+    Game game{screen};
+
+private:
+    std::string file_;
+    PlayState saved_;
+};
+
+// A private folder for the files of one process, its current directory for "Neu".
+inline std::filesystem::path workFolder()
+{
+    static const std::filesystem::path dir = [] {
+        // In memory where there is such a folder: saves sync, and a sync to a disk is slow.
+        std::error_code ec;
+        const auto base = std::filesystem::is_directory("/dev/shm", ec)
+                              ? std::filesystem::path("/dev/shm")
+                              : std::filesystem::temp_directory_path();
+        auto d = base / ("kemuret-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        std::filesystem::current_path(d);
+        return d;
+    }();
+    return dir;
+}
+
+inline void writeFile(const std::filesystem::path& p, std::string_view bytes)
+{
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace kemuret::fuzz
