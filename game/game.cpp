@@ -114,6 +114,17 @@ bool Game::loadWorld(int depth)
 {
     file_.close();
     wallUp();
+    if (fromMemory_) {
+        if (world_ < 1 || static_cast<std::size_t>(world_) > lines_.size()) {
+            // The same end as a file's: victory and world 1, unless there is no world at all.
+            if (world_ <= 1 || depth > 0)
+                return false;
+            screen_.showVictory();
+            cleardata();
+            return loadWorld(depth + 1);
+        }
+        return showWorld(lines_[static_cast<std::size_t>(world_ - 1)]);
+    }
     if (!file_.open(gamefile_))
         return false;
     WorldLine line;
@@ -352,7 +363,7 @@ MessageResult Game::message(std::string_view text, MessageKind kind)
 
 void Game::menunew_Click()
 {
-    gamefile_ = defaultGamefile();
+    setGamefile(defaultGamefile());
     cleardata();
     loadnewgame();
 }
@@ -374,7 +385,7 @@ void Game::menuloadgame_Click()
     }
     if (path.empty())
         return;
-    gamefile_ = path;
+    setGamefile(path);
     cleardata();
     loadnewgame();
 }
@@ -391,10 +402,18 @@ bool Game::Image1_Click()
 
 void Game::playWorld(const std::string& path, int worldNumber)
 {
-    gamefile_ = path;
+    setGamefile(path);
     cleardata();
     world_ = sat16(std::max(worldNumber, 1));
     showpoints("Welt", world_);
+    loadnewgame();
+}
+
+void Game::playLines(std::vector<std::string> lines)
+{
+    lines_ = std::move(lines);
+    fromMemory_ = true;
+    cleardata();
     loadnewgame();
 }
 

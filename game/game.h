@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/screen.h"
 #include "game/tiles.h"
@@ -101,7 +102,11 @@ public:
     void makenewfields();
     void cleardata();
     // The world file the next load reads.
-    void setGamefile(std::string path) { gamefile_ = std::move(path); }
+    void setGamefile(std::string path)
+    {
+        gamefile_ = std::move(path);
+        fromMemory_ = false;
+    }
 
     // --- world loading ---
     void loadnewgame();
@@ -134,8 +139,12 @@ public:
     bool menuend_Click();
     bool Image1_Click();
 
-    // Plays world `worldNumber` of another file from a fresh game (the editor's test-play).
+    // Plays world `worldNumber` of another file from a fresh game.
     void playWorld(const std::string& path, int worldNumber);
+    // A fresh game on world lines held in memory instead of a file (the editor's test-play):
+    // every load, after a door, a catch or Game Over, reads them as it reads a file's lines,
+    // and no file is opened. "Neu", "Spiel laden..." and setGamefile go back to files.
+    void playLines(std::vector<std::string> lines);
 
     // The full path of "game.dat" in the current directory.
     static std::string defaultGamefile();
@@ -156,6 +165,8 @@ private:
     PlayState play_;
     std::array<std::string, kCells> tags_;
     std::string gamefile_;
+    std::vector<std::string> lines_;  // the worlds when they come from memory
+    bool fromMemory_ = false;
     std::int16_t world_ = 0, lives_ = 0, points_ = 0, bonus_ = 0, reloaded_ = 0;
     std::array<std::int16_t, 7> digits_{};
     WorldFileReader file_;

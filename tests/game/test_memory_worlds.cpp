@@ -1,0 +1,86 @@
+// A game on world lines held in memory (the editor's test-play): every load reads them as it
+// would read the lines of a file, and no file is looked at.
+#include <gtest/gtest.h>
+
+#include "fake_screen.h"
+
+namespace kemuret::testing {
+namespace {
+
+// World 1: the hero, a coin and the door in a row; world 2: a guard beside the hero, facing him.
+const std::string kCoinAndDoor = worldLine({"11111", "14251", "11111"});
+const std::string kCaught = worldLine({"", " 64"});  // guards start facing right
+
+TEST(MemoryWorlds, PlaysTheLinesAndGoesOnThroughTheDoor)
+{
+    FakeScreen screen;
+    Game g(screen);
+    g.Form_Load();
+    const std::string gamefile = g.gamefile();
+    g.playLines({kCoinAndDoor, kCaught});
+    EXPECT_EQ(g.world(), 1);
+    EXPECT_EQ(g.lives(), 5);
+    EXPECT_EQ(g.herox(), 1);
+    EXPECT_EQ(screen.picture(2, 1), block(Coin));
+    g.keyright();  // the coin opens the door
+    g.keyright();  // through the door: world 2 from memory
+    EXPECT_EQ(g.world(), 2);
+    EXPECT_EQ(g.points(), 11);
+    EXPECT_EQ(screen.picture(1, 1), block(Guard));
+    EXPECT_TRUE(screen.messages.empty());
+    EXPECT_EQ(g.gamefile(), gamefile);  // the file of the game is not touched
+}
+
+TEST(MemoryWorlds, ACatchReloadsTheLineAndGameOverStartsAgainAtTheFirst)
+{
+    FakeScreen screen;
+    Game g(screen);
+    g.playLines({kCoinAndDoor, kCaught});
+    g.keyright();
+    g.keyright();
+    ASSERT_EQ(g.world(), 2);
+    for (int lives = 4; lives >= 0; --lives) {
+        g.Timer1_Timer();  // the guard beside the hero catches him
+        EXPECT_EQ(g.lives(), lives);
+        EXPECT_EQ(g.world(), 2);
+        EXPECT_EQ(g.herox(), 2);
+    }
+    g.Timer1_Timer();
+    ASSERT_EQ(screen.messages.size(), 1u);
+    EXPECT_EQ(screen.messages[0].text, "Game Over");
+    EXPECT_EQ(g.world(), 1);
+    EXPECT_EQ(g.lives(), 5);
+    EXPECT_EQ(screen.picture(2, 1), block(Coin));
+}
+
+TEST(MemoryWorlds, AfterTheLastLineVictoryAndTheFirstAgain)
+{
+    FakeScreen screen;
+    Game g(screen);
+    g.playLines({kCoinAndDoor});
+    g.keyright();
+    g.keyright();
+    EXPECT_EQ(screen.victories, 1);
+    EXPECT_EQ(g.world(), 1);
+    EXPECT_EQ(g.points(), 0);
+    EXPECT_EQ(screen.picture(2, 1), block(Coin));
+}
+
+TEST(MemoryWorlds, NoLinesIsAFailedLoadAndAFileGoesBackToFiles)
+{
+    TempDir dir;
+    FakeScreen screen;
+    Game g(screen);
+    g.playLines({});
+    ASSERT_EQ(screen.messages.size(), 1u);
+    EXPECT_EQ(screen.victories, 0);
+    EXPECT_FALSE(g.hasHero());
+
+    g.playLines({kCaught});
+    g.setGamefile(dir.write("file.gam", worldFile({kCoinAndDoor})));
+    g.loadnewgame();
+    EXPECT_EQ(screen.picture(2, 1), block(Coin));
+}
+
+}  // namespace
+}  // namespace kemuret::testing
