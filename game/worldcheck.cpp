@@ -1,15 +1,114 @@
 #include "game/worldcheck.h"
 
+#include <map>
+#include <mutex>
 #include <ostream>
 #include <set>
 
+#include "game/game.h"
+#include "game/nullscreen.h"
+#include "game/recording.h"
+
 namespace kemuret {
 
-std::vector<std::string> checkWorld(const WorldCodes& codes)
+namespace {
+
+std::string counted(std::size_t n, const char* one, const char* many)
 {
-    std::vector<std::string> problems;
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// What the search proves about a world, kept for the next time the same world is checked:
+// the editor checks every world at every save, and a file may hold one world many times.
+class ProofCache {
+public:
+    bool find(const std::string& key, std::vector<Finding>& out)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = cache_.find(key);
+        if (it == cache_.end())
+            return false;
+        out = it->second;
+        return true;
+    }
+    void keep(const std::string& key, const std::vector<Finding>& findings)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (cache_.size() >= 512)
+            cache_.clear();  // bounded, so that a huge file takes no more memory than a small one
+        cache_[key] = findings;
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::vector<Finding>> cache_;
+};
+
+ProofCache& proofCache()
+{
+    static ProofCache cache;
+    return cache;
+}
+
+std::vector<Finding> searchFindings(const WorldCodes& codes, const CheckOptions& options)
+{
+    solver::Options o;
+    if (options.solve) {
+        o = options.solveOptions;
+    } else {
+        o.limits.memoryBytes = options.proofBytes;
+        o.limits.seconds = options.proofSeconds;
+    }
+    o.player.reaction = options.reaction;
+    const std::string line = encodeWorld(codes);
+    const std::string key = line + (options.solve ? "s" : "p") + std::to_string(o.player.reaction) + "/" +
+                            std::to_string(o.player.perTick) + "/" + std::to_string(o.player.pace) + "/" +
+                            std::to_string(o.limits.memoryBytes) + "/" + std::to_string(o.limits.seconds) +
+                            (o.goal == solver::Goal::Fewest ? "f" : "a");
+    std::vector<Finding> found;
+    if (proofCache().find(key, found))
+        return found;
+    const solver::Result r = solver::solve(line, o);
+    switch (r.verdict) {
+        case solver::Verdict::NoWin:
+            // The unfair start says it all by itself.
+            found.push_back({Severity::Warning, r.why.rfind("Ein Wächter fängt", 0) == 0
+                                                    ? r.why
+                                                    : "Die Welt ist nicht zu gewinnen: " + r.why});
+            break;
+        case solver::Verdict::Won:
+            if (options.solve)
+                found.push_back({Severity::Note, "Zu gewinnen: " + solver::describe(r) + "."});
+            break;
+        case solver::Verdict::Unknown:
+            if (options.solve)
+                found.push_back({Severity::Note, "Unentschieden: " + r.why});
+            break;
+        case solver::Verdict::DoesNotLoad: found.push_back({Severity::Error, r.why}); break;
+    }
+    proofCache().keep(key, found);
+    return found;
+}
+
+}  // namespace
+
+const char* severityWord(Severity s)
+{
+    switch (s) {
+        case Severity::Error: return "Fehler";
+        case Severity::Warning: return "Warnung";
+        case Severity::Note: return "Hinweis";
+    }
+    return "";
+}
+
+std::vector<Finding> checkWorld(const WorldCodes& codes, const CheckOptions& options)
+{
+    std::vector<Finding> problems;
+    auto warn = [&](std::string s) { problems.push_back({Severity::Warning, std::move(s)}); };
     int heroes = 0, doors = 0, coins = 0, guards = 0;
     int hero = -1;
+    bool loads = true;
     for (int i = 0; i < kCells; ++i) {
         switch (codes[i]) {
             case Hero:
@@ -19,25 +118,30 @@ std::vector<std::string> checkWorld(const WorldCodes& codes)
             case Door: ++doors; break;
             case Coin: ++coins; break;
             case Guard: ++guards; break;
-            default: break;
+            default:
+                if (codes[i] > Stone)
+                    loads = false;  // the line's own check says where
+                break;
         }
     }
     if (heroes == 0)
-        problems.push_back("Kein Held.");
+        warn("Kein Held.");
     else if (heroes > 1)
-        problems.push_back(std::to_string(heroes) + " Helden.");
+        warn(std::to_string(heroes) + " Helden; das Spiel nimmt den letzten.");
     if (doors == 0)
-        problems.push_back("Keine Tür.");
+        warn("Keine Tür.");
     else if (doors > 1)
-        problems.push_back(std::to_string(doors) + " Türen.");
+        warn(std::to_string(doors) + " Türen; nur die letzte geht auf.");
     if (coins == 0)
-        problems.push_back("Keine Münze.");
-    if (guards > kMaxGuards)
-        problems.push_back(std::to_string(guards) + " Wächter, höchstens " + std::to_string(kMaxGuards) +
-                           " sind erlaubt.");
+        warn("Keine Münze; die Tür geht nie auf.");
+    if (guards > kMaxGuards) {
+        problems.push_back({Severity::Error, std::to_string(guards) + " Wächter, höchstens " +
+                                                 std::to_string(kMaxGuards) +
+                                                 " sind erlaubt; das Spiel lädt die Welt nicht."});
+        loads = false;
+    }
     if (hero < 0)
         return problems;
-
     // Flood from the hero through everything a hero could ever cross: stones may be pushed
     // away and guards walk away, so only walls and closed doors stop him for good.
     std::array<bool, kCells> reached{};
@@ -66,30 +170,39 @@ std::vector<std::string> checkWorld(const WorldCodes& codes)
         if (codes[i] == Coin && !reached[i])
             ++lostCoins;
     if (lostCoins == 1)
-        problems.push_back("1 Münze ist für den Helden nicht erreichbar.");
+        warn("1 Münze ist für den Helden nicht erreichbar.");
     else if (lostCoins > 1)
-        problems.push_back(std::to_string(lostCoins) + " Münzen sind für den Helden nicht erreichbar.");
+        warn(std::to_string(lostCoins) + " Münzen sind für den Helden nicht erreichbar.");
     if (doors > 0 && !doorReached)
-        problems.push_back(doors == 1 ? "Die Tür ist für den Helden nicht erreichbar."
-                                      : "Keine Tür ist für den Helden erreichbar.");
+        warn(doors == 1 ? "Die Tür ist für den Helden nicht erreichbar."
+                        : "Keine Tür ist für den Helden erreichbar.");
+    // Only a world that loads and shows no such fault is worth a search.
+    if (loads && problems.empty() && (options.prove || options.solve))
+        for (auto& f : searchFindings(codes, options)) problems.push_back(std::move(f));
     return problems;
 }
 
-std::vector<std::string> checkLine(const WorldLine& line)
+std::vector<Finding> checkLine(const WorldLine& line, const CheckOptions& options)
 {
-    std::vector<std::string> problems;
+    std::vector<Finding> problems;
     std::set<char> strange;
-    int firstStrange = -1;
-    int strangeCount = 0;
+    int firstStrange = -1, strangeCount = 0, firstBad = -1;
     for (std::size_t i = 0; i < line.text.size(); ++i) {
         const char c = line.text[i];
-        if (c < '0' || c > '7') {
+        if ((c == '8' || c == '9') && firstBad < 0)
+            firstBad = static_cast<int>(i);
+        if (c < '0' || c > '9') {
             if (firstStrange < 0)
                 firstStrange = static_cast<int>(i);
             ++strangeCount;
             strange.insert(c);
         }
     }
+    if (firstBad >= 0)
+        problems.push_back(
+            {Severity::Error, "An Stelle " + std::to_string(firstBad + 1) + " steht \"" +
+                                  line.text[static_cast<std::size_t>(firstBad)] +
+                                  "\"; dafür hat das Spiel kein Bild, es lädt die Welt nicht."});
     if (strangeCount > 0) {
         std::string shown;
         for (char c : strange) {
@@ -103,74 +216,151 @@ std::vector<std::string> checkLine(const WorldLine& line)
                 shown += std::string("0x") + hex[u >> 4] + hex[u & 15];
             }
         }
-        problems.push_back(std::to_string(strangeCount) + " Zeichen" + " außer \"0\" bis \"7\" (" + shown +
-                           "), das erste an Stelle " + std::to_string(firstStrange + 1) + ".");
+        problems.push_back(
+            {Severity::Note, counted(static_cast<std::size_t>(strangeCount), "Zeichen", "Zeichen") +
+                                 " außer \"0\" bis \"9\" (" + shown + "), das erste an Stelle " +
+                                 std::to_string(firstStrange + 1) +
+                                 "; das Spiel liest sie als leere Felder."});
     }
     if (line.length < static_cast<std::size_t>(kCells))
-        problems.push_back("Die Zeile ist " + std::to_string(line.length) +
-                           " Zeichen lang, zu kurz (300 sind richtig).");
+        problems.push_back(
+            {Severity::Note, "Die Zeile ist " + std::to_string(line.length) +
+                                 " Zeichen lang, zu kurz (300 sind richtig); der Rest ist leer."});
     else if (line.length > static_cast<std::size_t>(kCells))
-        problems.push_back("Die Zeile ist " + std::to_string(line.length) +
-                           " Zeichen lang, zu lang (300 sind richtig).");
-    for (auto& p : checkWorld(decodeWorld(line.text))) problems.push_back(std::move(p));
+        problems.push_back(
+            {Severity::Note, "Die Zeile ist " + std::to_string(line.length) +
+                                 " Zeichen lang, zu lang (300 sind richtig); das Spiel liest nur "
+                                 "die ersten 300."});
+    for (auto& p : checkWorld(decodeWorld(line.text), options)) problems.push_back(std::move(p));
     return problems;
 }
 
-std::vector<WorldFinding> checkWorldFile(const std::vector<WorldLine>& lines)
-{
-    std::vector<WorldFinding> findings;
-    std::size_t lineFeeds = 0;
-    bool anyCr = false;
-    for (const auto& line : lines) {
-        lineFeeds += line.loneLineFeeds;
-        anyCr = anyCr || line.endedByCr;
+namespace {
+
+// Counts and writes the findings of one run.
+class Report {
+public:
+    explicit Report(std::ostream& out) : out_(out) {}
+
+    void add(const std::string& path, int world, const Finding& f)
+    {
+        out_ << path;
+        if (world > 0)
+            out_ << ":" << world;
+        out_ << ": " << severityWord(f.severity) << ": " << f.message << "\n";
+        ++counts_[static_cast<int>(f.severity)];
     }
-    if (lineFeeds > 0 && !anyCr)
-        findings.push_back({0,
-                            "Die Zeilen enden mit LF statt CR LF; das Spiel liest die Datei "
-                            "als eine einzige Welt."});
-    else if (lineFeeds > 0)
-        findings.push_back({0, std::to_string(lineFeeds) +
-                                   (lineFeeds == 1 ? " einzelnes LF" : " einzelne LF") +
-                                   " ohne CR davor; das Spiel liest dort kein Zeilenende."});
-    if (lines.empty())
-        findings.push_back({0, "Die Datei enthält keine Welt."});
-    for (std::size_t w = 0; w < lines.size(); ++w)
-        for (auto& p : checkLine(lines[w])) findings.push_back({static_cast<int>(w + 1), std::move(p)});
-    return findings;
+    void unreadable(const std::string& path, const std::string& why)
+    {
+        out_ << path << ": " << severityWord(Severity::Error) << ": " << why << "\n";
+        ++unreadable_;
+    }
+
+    int finish(int files, long long worlds)
+    {
+        out_ << counted(static_cast<std::size_t>(files), "Datei", "Dateien") << " mit "
+             << counted(static_cast<std::size_t>(worlds), "Welt", "Welten") << " geprüft: " << counts_[0]
+             << " Fehler, " << counted(counts_[1], "Warnung", "Warnungen") << ", "
+             << counted(counts_[2], "Hinweis", "Hinweise");
+        if (unreadable_ > 0)
+            out_ << "; " << counted(unreadable_, "Datei", "Dateien") << " nicht lesbar";
+        out_ << ".\n";
+        if (unreadable_ > 0 || counts_[0] > 0)
+            return 2;
+        return counts_[1] > 0 ? 1 : 0;
+    }
+
+private:
+    std::ostream& out_;
+    std::size_t counts_[3] = {0, 0, 0};
+    std::size_t unreadable_ = 0;
+};
+
+// The finding of recording `n` replayed on its world, or none when it wins on its last step.
+bool recordingFinding(const std::string& line, const std::string& recording, Finding& f)
+{
+    NullScreen screen;
+    Game game(screen);
+    game.cleardata();
+    if (!game.startWorld(line)) {
+        f = {Severity::Error, "Die Welt lädt nicht, die Aufnahme lässt sich nicht abspielen."};
+        return true;
+    }
+    const ReplayOutcome o = replay(game, recording);
+    const std::string at =
+        " bei Zeichen " + std::to_string(o.at + 1) + " von " + std::to_string(recording.size());
+    if (o.result == ReplayResult::Won) {
+        if (o.at + 1 == recording.size())
+            return false;
+        f = {Severity::Error, "Die Aufnahme gewinnt" + at + " und geht danach weiter."};
+        return true;
+    }
+    f = {Severity::Error, "Die Aufnahme gewinnt nicht: " + replayResultText(o.result) +
+                              (o.result == ReplayResult::Unfinished ? "." : at + ".")};
+    return true;
 }
 
-int checkFiles(const std::vector<std::string>& paths, std::ostream& out)
+}  // namespace
+
+int checkFiles(const FileCheck& check, std::ostream& out)
 {
-    int files = 0, unreadable = 0, worlds = 0;
-    std::size_t findings = 0;
-    for (const auto& path : paths) {
-        std::vector<WorldLine> lines;
+    Report report(out);
+    int files = 0;
+    long long worlds = 0;
+    std::vector<std::string> recordings;
+    bool haveRecordings = false;
+    if (!check.wins.empty()) {
         std::string error;
-        if (!readWorldFile(path, WorldFileReader::LineEnds::Cr, lines, error)) {
-            out << path << ": " << error << "\n";
-            ++unreadable;
+        if (readRecordings(check.wins, recordings, error))
+            haveRecordings = true;
+        else
+            report.unreadable(check.wins, error);
+    }
+    for (const auto& path : check.paths) {
+        WorldFileReader reader;
+        if (!reader.open(path, WorldFileReader::LineEnds::Cr)) {
+            report.unreadable(path, readFailureText(reader.failure()));
+            continue;
+        }
+        std::size_t lineFeeds = 0;
+        bool anyCr = false;
+        long long n = 0;
+        WorldLine line;
+        while (reader.readLine(line)) {
+            ++n;
+            lineFeeds += line.loneLineFeeds;
+            anyCr = anyCr || line.endedByCr;
+            for (const auto& f : checkLine(line, check.options))
+                report.add(path, static_cast<int>(std::min<long long>(n, 0x7fffffff)), f);
+            if (haveRecordings && static_cast<std::size_t>(n) <= recordings.size()) {
+                Finding f;
+                if (recordingFinding(line.text, recordings[static_cast<std::size_t>(n - 1)], f))
+                    report.add(check.wins, static_cast<int>(n), f);
+            }
+        }
+        if (reader.failed()) {
+            report.unreadable(path, readFailureText(reader.failure()));
             continue;
         }
         ++files;
-        worlds += static_cast<int>(lines.size());
-        for (const auto& f : checkWorldFile(lines)) {
-            out << path;
-            if (f.world > 0)
-                out << ":" << f.world;
-            out << ": " << f.message << "\n";
-            ++findings;
-        }
+        worlds += n;
+        if (lineFeeds > 0 && !anyCr)
+            report.add(path, 0,
+                       {Severity::Error,
+                        "Die Zeilen enden mit LF statt CR LF; das Spiel liest die Datei als "
+                        "eine einzige Welt."});
+        else if (lineFeeds > 0)
+            report.add(path, 0,
+                       {Severity::Error, counted(lineFeeds, "einzelnes LF", "einzelne LF") +
+                                             " ohne CR davor; das Spiel liest dort kein Zeilenende."});
+        if (n == 0)
+            report.add(path, 0, {Severity::Error, "Die Datei enthält keine Welt; das Spiel lädt sie nicht."});
+        if (haveRecordings && recordings.size() != static_cast<std::size_t>(n))
+            report.add(check.wins, 0,
+                       {Severity::Warning, counted(recordings.size(), "Aufnahme", "Aufnahmen") + " für " +
+                                               counted(static_cast<std::size_t>(n), "Welt", "Welten") + "."});
     }
-    out << files << (files == 1 ? " Datei" : " Dateien") << " mit " << worlds
-        << (worlds == 1 ? " Welt" : " Welten") << " geprüft, " << findings
-        << (findings == 1 ? " Befund" : " Befunde");
-    if (unreadable > 0)
-        out << ", " << unreadable << (unreadable == 1 ? " Datei" : " Dateien") << " nicht lesbar";
-    out << ".\n";
-    if (unreadable > 0)
-        return 2;
-    return findings > 0 ? 1 : 0;
+    return report.finish(files, worlds);
 }
 
 }  // namespace kemuret

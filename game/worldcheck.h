@@ -1,42 +1,71 @@
-// Checks a world for what makes it unplayable; shared by the editor and kemuret-check.
+// Checks worlds for what makes them unplayable, graded by how bad it is; shared by the editor
+// and kemuret-check.
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
+#include "game/solver.h"
 #include "game/tiles.h"
 #include "game/worldcodec.h"
 #include "game/worldfile.h"
 
 namespace kemuret {
 
-// The problems of one world, each one German sentence (e.g. "Kein Held.", "3 Helden." ...),
-// empty when the world is fine: hero count (exactly one), door count (exactly one), no coin,
-// more than 41 guards, coins or door unreachable from the hero (through anything but walls
-// and closed doors; stones and guards count as passable; the door counts as reached when a
-// reached cell touches it).
-std::vector<std::string> checkWorld(const WorldCodes& codes);
+enum class Severity {
+    Error,    // the game will not load it, or reads it otherwise than the designer thinks
+    Warning,  // it loads, but cannot be won or is unfair
+    Note,     // harmless
+};
 
-// The problems of one line of a world file as the game reads it: characters other than
-// "0" to "7", a length other than 300, and then everything checkWorld finds.
-std::vector<std::string> checkLine(const WorldLine& line);
+// "Fehler", "Warnung", "Hinweis".
+const char* severityWord(Severity s);
 
-// One finding of a whole file; `world` counts from 1, 0 for the file as a whole.
+struct Finding {
+    Severity severity = Severity::Note;
+    std::string message;  // one German sentence
+};
+
+struct CheckOptions {
+    // A short search that reports only what it proves: a dead end, a guard in the way, a
+    // guard that catches the hero before his first step. Off: only what the cells show.
+    bool prove = true;
+    std::size_t proofBytes = std::size_t{16} << 20;
+    double proofSeconds = 0.5;
+    // The solver's whole verdict for every world, with these limits (a note when won or
+    // undecided, a warning when no win exists).
+    bool solve = false;
+    solver::Options solveOptions;
+    int reaction = solver::PlayerModel{}.reaction;  // ticks before the hero's first step
+};
+
+// The findings of one world as tile codes: hero, door and coin counts, more than 41 guards,
+// coins or door cut off by walls and closed doors, then what the search proves.
+std::vector<Finding> checkWorld(const WorldCodes& codes, const CheckOptions& options = {});
+
+// The findings of one line of a world file as the game reads it: "8" and "9", other
+// characters, a length other than 300, then everything checkWorld finds.
+std::vector<Finding> checkLine(const WorldLine& line, const CheckOptions& options = {});
+
+// One finding of a file; `world` counts from 1, 0 for the file as a whole.
 struct WorldFinding {
     int world = 0;
+    Severity severity = Severity::Note;
     std::string message;
 };
 
-// Everything wrong with the lines of one world file, in world order. A file whose lines end
-// with a lone LF is reported once for the file (the game reads it as a single world).
-std::vector<WorldFinding> checkWorldFile(const std::vector<WorldLine>& lines);
+struct FileCheck {
+    std::vector<std::string> paths;
+    std::string wins;  // a recordings file whose line n must win world n of the one path
+    CheckOptions options;
+};
 
-// What kemuret-check does: reads every file with the game's reader and writes one line per
-// finding, "FILE:WORLD: message" (or "FILE: message" for the file as a whole), then a
-// summary line. Returns the exit status: 0 clean, 1 findings, 2 a file could not be read.
-int checkFiles(const std::vector<std::string>& paths, std::ostream& out);
+// What kemuret-check does: reads every file world by world with the game's reader, in
+// constant memory, writes one line per finding, "FILE:WORLD: Fehler: message" (or "FILE: ..."
+// for the file as a whole), then a summary. Returns the exit status: 0 only notes, 1 warnings,
+// 2 errors or a file that cannot be read.
+int checkFiles(const FileCheck& check, std::ostream& out);
 
 }  // namespace kemuret

@@ -104,10 +104,14 @@ SaveResult checkAndSave(const std::vector<WorldCodes>& worlds, const std::filesy
                         const std::function<bool(const std::vector<WorldFinding>&)>& goAhead,
                         std::string& error)
 {
+    // The search gets a short while per world: a save must not keep the designer waiting.
+    CheckOptions options;
+    options.proofSeconds = 0.2;
+    options.proofBytes = std::size_t{8} << 20;
     std::vector<WorldFinding> findings;
     for (std::size_t n = 0; n < worlds.size(); ++n)
-        for (auto& message : checkWorld(worlds[n]))
-            findings.push_back({static_cast<int>(n + 1), std::move(message)});
+        for (auto& f : checkWorld(worlds[n], options))
+            findings.push_back({static_cast<int>(n + 1), f.severity, std::move(f.message)});
     if (!findings.empty() && !goAhead(findings))
         return SaveResult::Declined;
     return saveWorldFile(path, encodeWorlds(worlds), error) ? SaveResult::Saved : SaveResult::Failed;

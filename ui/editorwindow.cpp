@@ -401,15 +401,29 @@ bool EditorWindow::save()
     doc_.endStroke();
     // Asks when a world is not playable: one line per world, its problems after each other.
     auto goAhead = [this](const std::vector<WorldFinding>& findings) {
+        // One line per world, headed by its worst grade.
         QStringList problems;
+        int world = -1;
+        Severity worst = Severity::Note;
+        QString sentences;
+        auto flush = [&] {
+            if (world >= 0)
+                problems << QStringLiteral("Welt %1 (%2): %3")
+                                .arg(world)
+                                .arg(QString::fromUtf8(severityWord(worst)), sentences);
+        };
         for (const WorldFinding& f : findings) {
-            const QString sentence = QString::fromStdString(f.message);
-            const QString head = QStringLiteral("Welt %1: ").arg(f.world);
-            if (!problems.isEmpty() && problems.back().startsWith(head))
-                problems.back() += QLatin1Char(' ') + sentence;
-            else
-                problems << head + sentence;
+            if (f.world != world) {
+                flush();
+                world = f.world;
+                worst = f.severity;
+                sentences.clear();
+            }
+            worst = std::min(worst, f.severity);
+            sentences +=
+                (sentences.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromStdString(f.message);
         }
+        flush();
         constexpr int kShown = 15;
         QStringList shown = problems.mid(0, kShown);
         if (problems.size() > kShown)

@@ -4,26 +4,15 @@
 
 #include <atomic>
 
-#include "fake_screen.h"
+#include "drawn_worlds.h"
 #include "game/solver.h"
 #include "game/worldfile.h"
 
 using namespace kemuret;
 using namespace kemuret::solver;
+using kemuret::testing::drawn;
 
 namespace {
-
-// A world drawn with . empty, # wall, $ coin, % forest, @ hero, D door, G guard, O stone;
-// every cell not drawn is a wall.
-std::string drawn(const std::vector<std::string>& rows)
-{
-    std::string line(300, '1');
-    const std::string from = ".#$%@DGO", to = "01234567";
-    for (std::size_t y = 0; y < rows.size() && y < 15; ++y)
-        for (std::size_t x = 0; x < rows[y].size() && x < 20; ++x)
-            line[y * 20 + x] = to[from.find(rows[y][x])];
-    return line;
-}
 
 std::vector<std::string> shippedWorlds()
 {
@@ -64,18 +53,6 @@ Shape shape(const std::string& rec)
     return s;
 }
 
-const std::vector<std::string> kStoneDeadEnd = {
-    "####",
-    "#@O$#",
-    "#D##",
-};
-// The guard stands in the only way to the door, turning on the spot for ever: forest keeps it
-// in, the hero would have to walk onto it.
-const std::vector<std::string> kGuardPlug = {
-    "########",
-    "#@$.%GD#",
-};
-
 // An open room with a guard and coins all over: more states than a small limit holds.
 std::string openRoom(bool guard = true)
 {
@@ -95,12 +72,7 @@ std::string openRoom(bool guard = true)
 
 TEST(Solver, EachVerdictWithItsReason)
 {
-    std::string fortyOne = drawn({"####", "#@$D"});
-    for (int i = 60; i < 60 + 41; ++i)
-        fortyOne[static_cast<std::size_t>(i)] = '6';  // rows 3 to 5, walled off from the hero
-    std::string fortyTwo = fortyOne;
-    fortyTwo[101] = '6';
-    std::string eight = drawn({"####", "#@$D"});
+    std::string eight = kemuret::testing::trivialWorld();
     eight[25] = '8';
     struct Case {
         std::string name;
@@ -109,14 +81,16 @@ TEST(Solver, EachVerdictWithItsReason)
         std::string why;  // a part of the reason
     };
     const std::vector<Case> cases = {
-        {"trivially won", drawn({"####", "#@$D"}), Verdict::Won, ""},
-        {"41 guards load", fortyOne, Verdict::Won, ""},
-        {"42 guards do not", fortyTwo, Verdict::DoesNotLoad, "mehr als 41 Wächter"},
+        {"trivially won", kemuret::testing::trivialWorld(), Verdict::Won, ""},
+        {"41 guards load", kemuret::testing::manyGuards(false), Verdict::Won, ""},
+        {"42 guards do not", kemuret::testing::manyGuards(true), Verdict::DoesNotLoad, "mehr als 41 Wächter"},
         {"an 8 does not", eight, Verdict::DoesNotLoad, "An Stelle 26 steht \"8\""},
-        {"a guard faces the hero at the start", drawn({"####", "#G@$D"}), Verdict::NoWin, "im 1. Tick"},
-        {"a stone pushed against the coin", drawn(kStoneDeadEnd), Verdict::NoWin,
+        {"a guard faces the hero at the start", kemuret::testing::unfairStart(), Verdict::NoWin,
+         "im 1. Tick"},
+        {"a stone pushed against the coin", kemuret::testing::stoneDeadEnd(), Verdict::NoWin,
          "Alle erreichbaren Zustände"},
-        {"a guard blocks the only way", drawn(kGuardPlug), Verdict::NoWin, "die Wächter versperren den Weg"},
+        {"a guard blocks the only way", kemuret::testing::guardPlug(), Verdict::NoWin,
+         "die Wächter versperren den Weg"},
         {"no coin", drawn({"####", "#@.D"}), Verdict::NoWin, "keine Münze"},
         {"no hero", drawn({"####", "#.$D"}), Verdict::NoWin, "keinen Helden"},
         {"the coin walled in", drawn({"#####", "#@.D#$#"}), Verdict::NoWin, "Wände und geschlossene Türen"},
@@ -186,7 +160,7 @@ TEST(Solver, TheReactionTimeDecidesAnUnfairStart)
 {
     // The guard faces the hero from the start and catches him at the first tick: a player who
     // could step at once would get away, a person cannot.
-    const std::string line = drawn({"####", "#G@$D"});
+    const std::string line = kemuret::testing::unfairStart();
     Options instant;
     instant.player.reaction = 0;
     EXPECT_EQ(solve(line, instant).verdict, Verdict::Won);
@@ -195,7 +169,7 @@ TEST(Solver, TheReactionTimeDecidesAnUnfairStart)
 
 TEST(Solver, FewestTicksAreProvedOrNotClaimed)
 {
-    const std::string line = drawn({"####", "#@$D"});
+    const std::string line = kemuret::testing::trivialWorld();
     Options fewest;
     fewest.goal = Goal::Fewest;
     Result r = solve(line, fewest);
@@ -231,7 +205,7 @@ TEST(Solver, ALimitGivesUnknownNeverAProof)
 
     // The dead end stays a proof however small the room, as long as it fits.
     tight.goal = Goal::AnyWin;
-    EXPECT_EQ(solve(drawn(kStoneDeadEnd), tight).verdict, Verdict::NoWin);
+    EXPECT_EQ(solve(kemuret::testing::stoneDeadEnd(), tight).verdict, Verdict::NoWin);
 }
 
 TEST(Solver, CountsTheFirstStepsThatLose)
@@ -268,7 +242,7 @@ TEST(Solver, ReplaySaysHowARecordingEnds)
         EXPECT_EQ(r.end, c.end);
         EXPECT_EQ(r.at, c.at);
     }
-    EXPECT_EQ(replay(drawn({"####", "#G@$D"}), ".").end, Replay::End::Lost);
+    EXPECT_EQ(replay(kemuret::testing::unfairStart(), ".").end, Replay::End::Lost);
     EXPECT_EQ(replay(std::string(5, '8'), "").end, Replay::End::DoesNotLoad);
 }
 

@@ -1,8 +1,10 @@
 // The world checker shared by the editor and kemuret-check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
+#include "drawn_worlds.h"
 #include "fake_screen.h"
 #include "game/worldcheck.h"
 
@@ -29,11 +31,30 @@ WorldCodes codes(const std::vector<std::string>& rows)
     return c;
 }
 
+// Findings as "E ...", "W ...", "N ..." (error, warning, note), joined by " | ".
+std::string joined(const std::vector<Finding>& v)
+{
+    std::string s;
+    for (const auto& f : v) {
+        const char grade = f.severity == Severity::Error ? 'E' : f.severity == Severity::Warning ? 'W' : 'N';
+        s += (s.empty() ? "" : " | ") + std::string(1, grade) + " " + f.message;
+    }
+    return s;
+}
+
 std::string joined(const std::vector<std::string>& v)
 {
     std::string s;
     for (const auto& p : v) s += (s.empty() ? "" : " | ") + p;
     return s;
+}
+
+// What the cells show, without the search.
+CheckOptions cellsOnly()
+{
+    CheckOptions o;
+    o.prove = false;
+    return o;
 }
 
 WorldLine lineOf(const std::string& text)
@@ -56,38 +77,41 @@ TEST(WorldCheck, FindsEachProblemOfAWorld)
     const std::string fortyOne(20, '6');
     const std::vector<Case> cases = {
         {"a fine world", {"4.2.5"}, {}},
-        {"no hero", {"..2.5"}, {"Kein Held."}},
-        {"three heroes", {"4.2.5", "4", "4"}, {"3 Helden."}},
-        {"no door", {"4.2"}, {"Keine Tür."}},
-        {"two doors", {"4.2.5", "5"}, {"2 Türen."}},
-        {"no coin", {"4...5"}, {"Keine Münze."}},
-        {"nothing at all", {""}, {"Kein Held.", "Keine Tür.", "Keine Münze."}},
+        {"no hero", {"..2.5"}, {"W Kein Held."}},
+        {"three heroes", {"4.2.5", "4", "4"}, {"W 3 Helden; das Spiel nimmt den letzten."}},
+        {"no door", {"4.2"}, {"W Keine Tür."}},
+        {"two doors", {"4.2.5", "5"}, {"W 2 Türen; nur die letzte geht auf."}},
+        {"no coin", {"4...5"}, {"W Keine Münze; die Tür geht nie auf."}},
+        {"nothing at all", {""}, {"W Kein Held.", "W Keine Tür.", "W Keine Münze; die Tür geht nie auf."}},
         {"41 guards are allowed", {"4.2.5", fortyOne, fortyOne, "6"}, {}},
-        {"42 guards", {"4.2.5", fortyOne, fortyOne, "66"}, {"42 Wächter, höchstens 41 sind erlaubt."}},
-        {"a coin walled in", {"4.5.121", "....111"}, {"1 Münze ist für den Helden nicht erreichbar."}},
+        {"42 guards",
+         {"4.2.5", fortyOne, fortyOne, "66"},
+         {"E 42 Wächter, höchstens 41 sind erlaubt; das Spiel lädt die Welt nicht."}},
+        {"a coin walled in", {"4.5.121", "....111"}, {"W 1 Münze ist für den Helden nicht erreichbar."}},
         {"two coins walled in",
          {"4.2.5", "", "", "1111", "2.21", "1111"},
-         {"2 Münzen sind für den Helden nicht erreichbar."}},
+         {"W 2 Münzen sind für den Helden nicht erreichbar."}},
         {"a coin only behind the door",
          {"4....", "11151", "1.2.1", "11111"},
-         {"1 Münze ist für den Helden nicht erreichbar."}},
+         {"W 1 Münze ist für den Helden nicht erreichbar."}},
         {"stones, guards and forest do not cut the way", {"4763.2.5", "11111111"}, {}},
-        {"the door walled in", {"4.2.151", "....111"}, {"Die Tür ist für den Helden nicht erreichbar."}},
+        {"the door walled in", {"4.2.151", "....111"}, {"W Die Tür ist für den Helden nicht erreichbar."}},
         {"the door touched only corner to corner",
          {"4.21", "1115"},
-         {"Die Tür ist für den Helden nicht erreichbar."}},
+         {"W Die Tür ist für den Helden nicht erreichbar."}},
         {"a door in the corner of the field", {"5.2", ".", "4"}, {}},
-        {"the door behind a second door", {"4.2.55"}, {"2 Türen."}},
+        {"the door behind a second door", {"4.2.55"}, {"W 2 Türen; nur die letzte geht auf."}},
         {"two doors, neither reachable",
          {"4.2.15151", "111111111"},
-         {"2 Türen.", "Keine Tür ist für den Helden erreichbar."}},
+         {"W 2 Türen; nur die letzte geht auf.", "W Keine Tür ist für den Helden erreichbar."}},
         {"the hero walled in",
          {"41.2.5", "1"},
-         {"1 Münze ist für den Helden nicht erreichbar.", "Die Tür ist für den Helden nicht erreichbar."}},
+         {"W 1 Münze ist für den Helden nicht erreichbar.",
+          "W Die Tür ist für den Helden nicht erreichbar."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(joined(checkWorld(codes(c.rows))), joined(c.expected));
+        EXPECT_EQ(joined(checkWorld(codes(c.rows), cellsOnly())), joined(c.expected));
     }
 }
 
@@ -103,8 +127,8 @@ TEST(WorldCheck, ReachRunsAcrossTheWholeField)
     EXPECT_EQ(joined(checkWorld(codes(rows))), "");
     rows[13][19] = '1';  // cut the way just before the end
     EXPECT_EQ(joined(checkWorld(codes(rows))),
-              "1 Münze ist für den Helden nicht erreichbar. | "
-              "Die Tür ist für den Helden nicht erreichbar.");
+              "W 1 Münze ist für den Helden nicht erreichbar. | "
+              "W Die Tür ist für den Helden nicht erreichbar.");
 }
 
 TEST(WorldCheck, FindsWhatIsWrongWithALine)
@@ -123,16 +147,26 @@ TEST(WorldCheck, FindsWhatIsWrongWithALine)
     lineFeed[5] = '\n';
     const std::vector<Case> cases = {
         {"a fine line", fine, {}},
-        {"other characters",
+        {"an 8 stops the load, letters are harmless",
          strange,
-         {"3 Zeichen außer \"0\" bis \"7\" (\"8\", \"a\"), das erste an Stelle 11."}},
-        {"a control character", lineFeed, {"1 Zeichen außer \"0\" bis \"7\" (0x0A), das erste an Stelle 6."}},
-        {"too short", fine.substr(0, 299), {"Die Zeile ist 299 Zeichen lang, zu kurz (300 sind richtig)."}},
-        {"too long", fine + "0", {"Die Zeile ist 301 Zeichen lang, zu lang (300 sind richtig)."}},
+         {"E An Stelle 11 steht \"8\"; dafür hat das Spiel kein Bild, es lädt die Welt nicht.",
+          "N 2 Zeichen außer \"0\" bis \"9\" (\"a\"), das erste an Stelle 21; das Spiel liest sie als leere "
+          "Felder."}},
+        {"a control character",
+         lineFeed,
+         {"N 1 Zeichen außer \"0\" bis \"9\" (0x0A), das erste an Stelle 6; das Spiel liest sie als leere "
+          "Felder."}},
+        {"too short",
+         fine.substr(0, 299),
+         {"N Die Zeile ist 299 Zeichen lang, zu kurz (300 sind richtig); der Rest ist leer."}},
+        {"too long",
+         fine + "0",
+         {"N Die Zeile ist 301 Zeichen lang, zu lang (300 sind richtig); das Spiel liest nur die ersten "
+          "300."}},
         {"empty",
          "",
-         {"Die Zeile ist 0 Zeichen lang, zu kurz (300 sind richtig).", "Kein Held.", "Keine Tür.",
-          "Keine Münze."}},
+         {"N Die Zeile ist 0 Zeichen lang, zu kurz (300 sind richtig); der Rest ist leer.", "W Kein Held.",
+          "W Keine Tür.", "W Keine Münze; die Tür geht nie auf."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,10 +192,13 @@ struct FileRun {
     std::string out;
 };
 
-FileRun run(const std::vector<std::string>& paths)
+FileRun run(const std::vector<std::string>& paths, const std::string& wins = {})
 {
     std::ostringstream out;
-    const int status = checkFiles(paths, out);
+    FileCheck check;
+    check.paths = paths;
+    check.wins = wins;
+    const int status = checkFiles(check, out);
     return {status, out.str()};
 }
 
@@ -177,32 +214,34 @@ TEST(CheckFiles, ReportsLikeACompiler)
 
     const FileRun ok = run({clean});
     EXPECT_EQ(ok.status, 0);
-    EXPECT_EQ(ok.out, "1 Datei mit 2 Welten geprüft, 0 Befunde.\n");
+    EXPECT_EQ(ok.out, "1 Datei mit 2 Welten geprüft: 0 Fehler, 0 Warnungen, 0 Hinweise.\n");
 
     const FileRun found = run({clean, bad});
     EXPECT_EQ(found.status, 1);
-    EXPECT_EQ(found.out, bad + ":2: 2 Türen.\n" + bad +
-                             ":3: Die Zeile ist 20 Zeichen lang, zu kurz (300 sind richtig).\n" +
-                             "2 Dateien mit 5 Welten geprüft, 2 Befunde.\n");
+    EXPECT_EQ(found.out,
+              bad + ":2: Warnung: 2 Türen; nur die letzte geht auf.\n" + bad +
+                  ":3: Hinweis: Die Zeile ist 20 Zeichen lang, zu kurz (300 sind richtig); der Rest "
+                  "ist leer.\n" +
+                  "2 Dateien mit 5 Welten geprüft: 0 Fehler, 1 Warnung, 1 Hinweis.\n");
 
-    // Read by the game as one world of 602 characters.
+    // Read by the game as one world of 602 characters: the designer meant two.
     const FileRun single = run({lf});
-    EXPECT_EQ(single.status, 1);
-    EXPECT_EQ(single.out.rfind(lf + ": Die Zeilen enden mit LF statt CR LF; das Spiel liest "
-                                    "die Datei als eine einzige Welt.\n",
-                               0),
-              0u)
+    EXPECT_EQ(single.status, 2);
+    EXPECT_NE(single.out.find(lf + ":1: Hinweis: Die Zeile ist 602 Zeichen lang"), std::string::npos)
         << single.out;
-    EXPECT_NE(single.out.find(lf + ":1: Die Zeile ist 602 Zeichen lang"), std::string::npos) << single.out;
+    EXPECT_NE(
+        single.out.find(lf + ": Fehler: Die Zeilen enden mit LF statt CR LF; das Spiel liest die Datei als "
+                             "eine einzige Welt.\n"),
+        std::string::npos)
+        << single.out;
 
     // One stray LF in a file of CR LF lines joins two worlds into one.
     const std::string stray = dir.write("stray.dat", good + "\n" + good + "\r\n" + good + "\r\n");
     const FileRun joinedRun = run({stray});
-    EXPECT_EQ(joinedRun.status, 1);
-    EXPECT_EQ(joinedRun.out.rfind(stray + ": 1 einzelnes LF ohne CR davor; das Spiel liest dort "
-                                          "kein Zeilenende.\n",
-                                  0),
-              0u)
+    EXPECT_EQ(joinedRun.status, 2);
+    EXPECT_NE(joinedRun.out.find(stray + ": Fehler: 1 einzelnes LF ohne CR davor; das Spiel liest dort kein "
+                                         "Zeilenende.\n"),
+              std::string::npos)
         << joinedRun.out;
     EXPECT_NE(joinedRun.out.find("1 Datei mit 2 Welten geprüft"), std::string::npos) << joinedRun.out;
 }
@@ -214,12 +253,14 @@ TEST(CheckFiles, UnreadableFilesWinOverFindings)
     const std::string missing = (dir.path() / "missing.dat").string();
     const FileRun r = run({bad, missing, dir.path().string()});
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.out.find(bad + ":1: Keine Tür.\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(missing + ": Die Datei gibt es nicht.\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(dir.path().string() + ": Das ist keine gewöhnliche Datei.\n"), std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find("1 Datei mit 1 Welt geprüft, 1 Befund, 2 Dateien nicht lesbar.\n"),
+    EXPECT_NE(r.out.find(bad + ":1: Warnung: Keine Tür.\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(missing + ": Fehler: Die Datei gibt es nicht.\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(dir.path().string() + ": Fehler: Das ist keine gewöhnliche Datei.\n"),
               std::string::npos)
+        << r.out;
+    EXPECT_NE(
+        r.out.find("1 Datei mit 1 Welt geprüft: 0 Fehler, 1 Warnung, 0 Hinweise; 2 Dateien nicht lesbar.\n"),
+        std::string::npos)
         << r.out;
 }
 
@@ -228,14 +269,109 @@ TEST(CheckFiles, AnEmptyFileHasNoWorld)
     TempDir dir;
     const std::string empty = dir.write("empty.dat", "");
     const FileRun r = run({empty});
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, empty +
-                         ": Die Datei enthält keine Welt.\n"
-                         "1 Datei mit 0 Welten geprüft, 1 Befund.\n");
+                         ": Fehler: Die Datei enthält keine Welt; das Spiel lädt sie nicht.\n"
+                         "1 Datei mit 0 Welten geprüft: 1 Fehler, 0 Warnungen, 0 Hinweise.\n");
 }
 
-TEST(CheckFiles, TheShippedWorldsAreClean)
+TEST(CheckFiles, TheShippedWorldsAreCleanAndTheirRecordingsWin)
 {
-    const FileRun r = run({std::string(KEMURET_SOURCE_DIR) + "/worlds/game.dat"});
+    const std::string worlds = std::string(KEMURET_SOURCE_DIR) + "/worlds/game.dat";
+    const FileRun r = run({worlds}, std::string(KEMURET_SOURCE_DIR) + "/worlds/game.wins");
     EXPECT_EQ(r.status, 0) << r.out;
+}
+
+// Every grade with the exit status it gives a file of that one world.
+TEST(CheckFiles, EachCaseGetsItsGradeAndStatus)
+{
+    std::string eight = kemuret::testing::trivialWorld();
+    eight[25] = '8';
+    std::string dots = kemuret::testing::trivialWorld();
+    dots[0] = '.';
+    struct Case {
+        std::string name;
+        std::string line;
+        int status;
+        std::string finding;  // a part of the one finding expected, empty for none
+    };
+    const std::vector<Case> cases = {
+        {"does not load: an 8", eight, 2, "Fehler: An Stelle 26 steht \"8\""},
+        {"does not load: 42 guards", kemuret::testing::manyGuards(true), 2,
+         "Fehler: 42 Wächter, höchstens 41"},
+        {"41 guards are fine", kemuret::testing::manyGuards(false), 0, ""},
+        {"the unfair start", kemuret::testing::unfairStart(), 1,
+         "Warnung: Ein Wächter fängt den Helden im 1. Tick, vor seinem ersten möglichen Schritt."},
+        {"a stone dead end", kemuret::testing::stoneDeadEnd(), 1, "Warnung: Die Welt ist nicht zu gewinnen"},
+        {"a guard plug", kemuret::testing::guardPlug(), 1, "die Wächter versperren den Weg"},
+        {"trivially won", kemuret::testing::trivialWorld(), 0, ""},
+        {"no win: no coin", kemuret::testing::drawn({"####", "#@.D"}), 1,
+         "Warnung: Keine Münze; die Tür geht nie auf."},
+        {"only a note", dots, 0, "Hinweis: 1 Zeichen außer \"0\" bis \"9\" (\".\")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const FileRun r = run({dir.write("w.dat", worldFile({c.line}))});
+        EXPECT_EQ(r.status, c.status) << r.out;
+        const std::size_t lines = static_cast<std::size_t>(std::count(r.out.begin(), r.out.end(), '\n'));
+        EXPECT_EQ(lines, c.finding.empty() ? 1u : 2u) << r.out;
+        if (!c.finding.empty()) {
+            EXPECT_NE(r.out.find(c.finding), std::string::npos) << r.out;
+        }
+    }
+}
+
+TEST(CheckFiles, SolveAddsTheVerdictOfEveryWorld)
+{
+    TempDir dir;
+    const std::string path =
+        dir.write("w.dat", worldFile({kemuret::testing::trivialWorld(), kemuret::testing::guardPlug(),
+                                      kemuret::testing::stoneDeadEnd()}));
+    std::ostringstream out;
+    FileCheck check;
+    check.paths = {path};
+    check.options.solve = true;
+    EXPECT_EQ(checkFiles(check, out), 1);
+    EXPECT_NE(out.str().find(path + ":1: Hinweis: Zu gewinnen: gewonnen nach 3 Ticks mit 2 Schritten."),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find(path + ":2: Warnung: Die Welt ist nicht zu gewinnen"), std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find(path + ":3: Warnung: Die Welt ist nicht zu gewinnen"), std::string::npos)
+        << out.str();
+}
+
+TEST(CheckFiles, RecordingsMustWinTheirWorlds)
+{
+    TempDir dir;
+    const std::string worlds =
+        dir.write("w.dat", worldFile({kemuret::testing::trivialWorld(), kemuret::testing::trivialWorld(),
+                                      kemuret::testing::trivialWorld()}));
+    struct Case {
+        std::string name;
+        std::string wins;
+        int status;
+        std::string finding;
+    };
+    const std::vector<Case> cases = {
+        {"all win", "...RR\r\n.RR\r\nRR\r\n", 0, ""},
+        {"one loses nothing but ends early", "...RR\r\n.R\r\nRR\r\n", 2,
+         "w.wins:2: Fehler: Die Aufnahme gewinnt nicht: nicht zu Ende gespielt."},
+        {"one goes on after the win", "...RR\r\n.RRL\r\nRR\r\n", 2,
+         "w.wins:2: Fehler: Die Aufnahme gewinnt bei Zeichen 3 von 4 und geht danach weiter."},
+        {"three steps in a tick", "...RR\r\nLRR\r\nRR\r\n", 2,
+         "w.wins:2: Fehler: Die Aufnahme gewinnt nicht: mehr als"},
+        {"one missing", "...RR\r\nRR\r\n", 1, "w.wins: Warnung: 2 Aufnahmen für 3 Welten."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string wins = dir.write("w.wins", c.wins);
+        const FileRun r = run({worlds}, wins);
+        EXPECT_EQ(r.status, c.status) << r.out;
+        if (!c.finding.empty()) {
+            EXPECT_NE(r.out.find(c.finding), std::string::npos) << r.out;
+        }
+    }
+    EXPECT_EQ(run({worlds}, (dir.path() / "none.wins").string()).status, 2);
 }

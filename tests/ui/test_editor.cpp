@@ -406,8 +406,9 @@ void TestEditor::checkListsProblemsByWorld()
         QCOMPARE(boxes.texts.size(), 1);
         const QString text = boxes.texts.first();
         QVERIFY(!text.contains(QStringLiteral("Welt 1:")));
-        QVERIFY2(text.contains(QStringLiteral("Welt 2: Kein Held.")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("Welt 3: 2 Helden.")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Welt 2 (Warnung): Kein Held.")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Welt 3 (Warnung): 2 Helden; das Spiel nimmt den letzten.")),
+                 qPrintable(text));
         QVERIFY(!QFile::exists(path));
         QVERIFY(e->isVisible());
     }
