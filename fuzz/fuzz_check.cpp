@@ -1,4 +1,5 @@
-// Fuzz target: the checker on any file, and what it calls fine really is a playable world.
+// Fuzz target: the checker on any file, and what it finds no error or warning in really is a
+// playable world. Without the search, which would spend its time limit on every world.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,9 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto path = fuzz::workFolder() / "check.gam";
     fuzz::writeFile(path, file);
     std::ostringstream out;
-    const int status = checkFiles({path.string()}, out);
-    if (status != 0 && status != 1) {
-        std::fprintf(stderr, "checker status %d on a regular file\n", status);
+    FileCheck check;
+    check.paths = {path.string()};
+    check.options.prove = false;
+    const int status = checkFiles(check, out);
+    if (status < 0 || status > 2) {
+        std::fprintf(stderr, "checker status %d\n", status);
         std::abort();
     }
 
@@ -27,19 +31,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     WorldLine line;
     while (reader.readLine(line)) {
-        if (!checkLine(line).empty())
+        bool bad = false;
+        for (const Finding& f : checkLine(line, check.options)) bad = bad || f.severity != Severity::Note;
+        if (bad)
             continue;
-        // No finding: 300 tile digits, one hero, one door, a coin, at most 41 guards.
+        // Notes at most: no "8" or "9", one hero, one door, a coin, at most 41 guards.
         int heroes = 0, doors = 0, coins = 0, guards = 0;
         for (char c : line.text) {
-            if (c < '0' || c > '7')
+            if (c == '8' || c == '9')
                 std::abort();
             heroes += c == '4';
             doors += c == '5';
             coins += c == '2';
             guards += c == '6';
         }
-        if (line.length != 300 || heroes != 1 || doors != 1 || coins == 0 || guards > kMaxGuards) {
+        if (heroes != 1 || doors != 1 || coins == 0 || guards > kMaxGuards) {
             std::fprintf(stderr, "a world called fine: %zu long, %d heroes, %d doors, %d coins, %d guards\n",
                          line.length, heroes, doors, coins, guards);
             std::abort();
