@@ -57,6 +57,7 @@ std::string saveFailureText(int err)
         case ENOENT:
         case ENOTDIR: return "Den Ordner gibt es nicht.";
         case EISDIR: return "Unter diesem Namen steht ein Ordner.";
+        case ENODEV: return "Unter diesem Namen steht keine gewöhnliche Datei.";
         case EIO: return "Beim Schreiben ist ein Ein-/Ausgabefehler aufgetreten.";
         default: return "Fehler beim Schreiben (" + std::string(std::strerror(err)) + ").";
     }
@@ -128,8 +129,9 @@ bool saveWorldFile(const std::filesystem::path& path, std::string_view bytes, st
     struct stat old {};
     mode_t mode;
     if (::stat(target.c_str(), &old) == 0) {
-        if (S_ISDIR(old.st_mode)) {
-            error = saveFailureText(EISDIR);
+        // A folder, FIFO or device keeps its name: the save would replace it by a file.
+        if (!S_ISREG(old.st_mode)) {
+            error = saveFailureText(S_ISDIR(old.st_mode) ? EISDIR : ENODEV);
             return false;
         }
         mode = old.st_mode & 07777;

@@ -103,7 +103,7 @@ TEST(Save, ThroughALinkReplacesTheFileItPointsTo)
     EXPECT_EQ(readAll(real), worlds(2));
 }
 
-TEST(Save, MissingFolderOrAFolderInTheWayFails)
+TEST(Save, MissingFolderOrAFolderOrFifoInTheWayFails)
 {
     TempDir dir;
     std::string error;
@@ -113,6 +113,12 @@ TEST(Save, MissingFolderOrAFolderInTheWayFails)
     EXPECT_FALSE(saveWorldFile(dir.path() / "sub.gam", worlds(1), error));
     EXPECT_EQ(error, saveFailureText(EISDIR));
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "sub.gam"));
+    const auto fifo = dir.path() / "fifo.gam";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(saveWorldFile(fifo, worlds(1), error));
+    EXPECT_EQ(error, saveFailureText(ENODEV));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"fifo.gam", "sub.gam"}));
 }
 
 // Files may grow to no more than `limit` bytes: the disk is full after 0, 4 or 8 KiB.
