@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps configure asan bench package check-spdx clean
+.PHONY: play test build deps configure asan bench bench-solver package check-spdx clean
 
 deps:
 	@./scripts/deps.sh
@@ -29,6 +29,10 @@ asan: deps
 
 bench: build
 	@./build/bin/bench
+
+# The solver with its default options on every shipped world: time and peak memory per world.
+bench-solver: build
+	@./build/bin/bench-solver
 
 # The fuzz targets (clang, ASan, UBSan) side by side for FUZZ_SECONDS each, then the soak
 # for SOAK_EVENTS events: make fuzz FUZZ_SECONDS=3600
