@@ -49,5 +49,9 @@ for t in play editor check; do
     fi
 done
 
-"$build/bin/kemuret-soak" --events "$events" --seed "$seed" "$root"/worlds/*.dat || status=1
+set --
+for f in "$root"/worlds/*.dat "$root"/worlds/*.gam; do
+    [ -f "$f" ] && set -- "$@" "$f"
+done
+"$build/bin/kemuret-soak" --events "$events" --seed "$seed" "$@" || status=1
 exit $status

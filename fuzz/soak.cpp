@@ -69,8 +69,12 @@ int main(int argc, char** argv)
             events = std::atol(argv[++i]);
         else if (a == "--seed" && i + 1 < argc)
             seed = std::strtoull(argv[++i], nullptr, 10);
-        else
+        else if (std::filesystem::is_regular_file(a))
             shipped.push_back(readFile(a));
+        else {
+            std::fprintf(stderr, "soak: no world file %s\n", a.c_str());
+            return 2;
+        }
     }
     std::mt19937_64 rng(seed);
     const auto dir = workFolder();
