@@ -41,6 +41,9 @@ for f in /usr/games/kemuret /usr/games/kemuret-check /usr/games/kemuret-solve \
     /usr/share/icons/hicolor/128x128/apps/$id.png; do
     grep -qx "$f" "$root/build-package/contents" || fail "$f is not in the package"
 done
+for f in worlds/*.gam; do
+    grep -qx "/usr/share/kemuret/${f#worlds/}" "$root/build-package/contents" || fail "$f is not in the package"
+done
 version=$(dpkg-deb -f "$deb" Version)
 grep -q "<release version=\"$version\"" packaging/$id.metainfo.xml \
     || fail "the metainfo has no release $version"
@@ -62,7 +65,7 @@ done
 man kemuret | grep -q "Der Tempel des Kemuret" || fail "man kemuret does not name the game"
 page=$(man -L de -w kemuret 2>&1)
 [ "$page" = /usr/share/man/de/man6/kemuret.6.gz ] || fail "man kemuret shows $page in German"
-report=$(/usr/games/kemuret-check /usr/share/kemuret/game.dat 2>&1) \
+report=$(/usr/games/kemuret-check /usr/share/kemuret/game.dat /usr/share/kemuret/*.gam 2>&1) \
     || fail "kemuret-check on the installed worlds: $report"
 report=$(/usr/games/kemuret-solve /usr/share/kemuret/game.dat 1 --replay "$(sed -n 1p worlds/game.wins)" 2>&1) \
     || fail "kemuret-solve does not win world 1 with its recorded win: $report"

@@ -1,6 +1,7 @@
 #include "fake_screen.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 
 namespace kemuret::testing {
@@ -47,6 +48,23 @@ int shippedWorldCount()
 {
     std::string error;
     return static_cast<int>(countWorlds(kShippedWorlds, WorldFileReader::LineEnds::Cr, error));
+}
+
+std::vector<std::filesystem::path> shippedWorldFiles()
+{
+    std::vector<std::filesystem::path> chapters;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(KEMURET_SOURCE_DIR "/worlds", ec))
+        if (entry.path().extension() == ".gam")
+            chapters.push_back(entry.path());
+    std::sort(chapters.begin(), chapters.end());
+    chapters.insert(chapters.begin(), kShippedWorlds);
+    return chapters;
+}
+
+std::filesystem::path winsOf(const std::filesystem::path& worldFile)
+{
+    return std::filesystem::path(worldFile).replace_extension(".wins");
 }
 
 std::string worldCaseName(const ::testing::TestParamInfo<int>& info)

@@ -108,6 +108,10 @@ std::vector<std::string> areaRows(const Game& g);
 constexpr const char* kShippedWorlds = KEMURET_SOURCE_DIR "/worlds/game.dat";
 constexpr const char* kShippedWins = KEMURET_SOURCE_DIR "/worlds/game.wins";
 int shippedWorldCount();
+// Every world file shipped in worlds/: game.dat first, then the chapter files (*.gam) by name.
+std::vector<std::filesystem::path> shippedWorldFiles();
+// The recorded wins of a shipped world file: its name with ".wins" instead of its ending.
+std::filesystem::path winsOf(const std::filesystem::path& worldFile);
 // "World07": a case name per world, the same from run to run.
 std::string worldCaseName(const ::testing::TestParamInfo<int>& info);
 

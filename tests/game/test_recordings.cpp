@@ -1,7 +1,13 @@
-// Every shipped world has a recorded win in worlds/game.wins (line n for world n), replayed
-// here through the real rules, one case per world: a changed world or a changed rule that
-// breaks a win names the world that broke.
+// Every world of every shipped world file (game.dat and the chapter files *.gam) has a
+// recorded win in the file of the same name ending in ".wins" (line n for world n),
+// replayed here through the real rules, one case per world: a changed world or a changed
+// rule that breaks a win names the file and the world that broke.
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "fake_screen.h"
 #include "game/recording.h"
@@ -11,34 +17,103 @@ using namespace kemuret::testing;
 
 namespace {
 
-std::vector<std::string> recordings()
+std::vector<std::string> recordingsOf(const std::filesystem::path& worldFile)
 {
     std::vector<std::string> recs;
     std::string error;
-    EXPECT_TRUE(readRecordings(kShippedWins, recs, error)) << error;
+    EXPECT_TRUE(readRecordings(winsOf(worldFile), recs, error)) << error;
     return recs;
+}
+
+int worldsIn(const std::filesystem::path& file)
+{
+    std::string error;
+    return static_cast<int>(countWorlds(file, WorldFileReader::LineEnds::Cr, error));
+}
+
+std::string bytesOf(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct ShippedWorld {
+    std::filesystem::path file;
+    int world;
+    int worlds;  // in that file
+};
+
+std::vector<ShippedWorld> everyShippedWorld()
+{
+    std::vector<ShippedWorld> all;
+    for (const auto& file : shippedWorldFiles()) {
+        const int worlds = worldsIn(file);
+        for (int n = 1; n <= worlds; ++n) all.push_back({file, n, worlds});
+    }
+    return all;
+}
+
+std::string shippedCaseName(const ::testing::TestParamInfo<ShippedWorld>& info)
+{
+    std::string stem = info.param.file.stem().string();
+    for (char& c : stem)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    const std::string n = std::to_string(info.param.world);
+    return stem + "_World" + std::string(n.size() < 2 ? 2 - n.size() : 0, '0') + n;
 }
 
 }  // namespace
 
-TEST(Recordings, OneForEveryShippedWorld)
+TEST(Recordings, OneForEveryWorldOfEveryShippedFile)
 {
     ASSERT_GE(shippedWorldCount(), 20) << kShippedWorlds;
-    EXPECT_EQ(recordings().size(), static_cast<std::size_t>(shippedWorldCount())) << kShippedWins;
+    for (const auto& file : shippedWorldFiles()) {
+        SCOPED_TRACE(file.string());
+        EXPECT_GE(worldsIn(file), 1);
+        EXPECT_EQ(recordingsOf(file).size(), static_cast<std::size_t>(worldsIn(file))) << winsOf(file);
+    }
 }
 
-class ShippedWin : public ::testing::TestWithParam<int> {};
+// A chapter lets a player start later in the set: it is game.dat from one of its later
+// worlds to its end, byte for byte, so that a world mended in game.dat cannot be left
+// unmended in a chapter.
+TEST(Chapters, AreTheMainSetFromALaterWorldOn)
+{
+    const std::vector<std::filesystem::path> files = shippedWorldFiles();
+    ASSERT_GE(files.size(), 2u) << "no chapter file (*.gam) in worlds/";
+    const std::string main = bytesOf(kShippedWorlds);
+    std::vector<std::size_t> starts;  // where each world of game.dat begins
+    for (std::size_t at = 0; at < main.size();) {
+        starts.push_back(at);
+        const std::size_t cr = main.find('\r', at);
+        if (cr == std::string::npos)
+            break;
+        at = cr + 1 + (cr + 1 < main.size() && main[cr + 1] == '\n' ? 1 : 0);
+    }
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].string());
+        const std::string chapter = bytesOf(files[i]);
+        int from = 0;
+        for (std::size_t w = 1; w < starts.size() && from == 0; ++w)
+            if (main.compare(starts[w], std::string::npos, chapter) == 0)
+                from = static_cast<int>(w) + 1;
+        EXPECT_GT(from, 1) << "not the end of game.dat from a later world on";
+    }
+}
+
+class ShippedWin : public ::testing::TestWithParam<ShippedWorld> {};
 
 TEST_P(ShippedWin, IsWonWithEveryCoinAndNoLifeLost)
 {
-    const int n = GetParam();
-    const std::vector<std::string> recs = recordings();
-    ASSERT_LE(static_cast<std::size_t>(n), recs.size()) << "no recording for world " << n;
-    const std::string& rec = recs[static_cast<std::size_t>(n - 1)];
+    const ShippedWorld& w = GetParam();
+    const std::vector<std::string> recs = recordingsOf(w.file);
+    ASSERT_LE(static_cast<std::size_t>(w.world), recs.size()) << "no recording for world " << w.world;
+    const std::string& rec = recs[static_cast<std::size_t>(w.world - 1)];
     FakeScreen screen;
     Game g(screen);
     g.Form_Load();
-    g.playWorld(kShippedWorlds, n);
+    g.playWorld(w.file.string(), w.world);
     ASSERT_TRUE(screen.messages.empty()) << "the world did not load";
     const int coins = g.coins();
     ASSERT_GT(coins, 0);
@@ -47,9 +122,9 @@ TEST_P(ShippedWin, IsWonWithEveryCoinAndNoLifeLost)
     EXPECT_EQ(r.at + 1, rec.size()) << "the recording goes on after the win";
     EXPECT_TRUE(screen.messages.empty());
     EXPECT_EQ(g.lives(), 5);
-    if (n < shippedWorldCount()) {
+    if (w.world < w.worlds) {
         // The next world is on screen, scored with every coin and the door.
-        EXPECT_EQ(g.world(), n + 1);
+        EXPECT_EQ(g.world(), w.world + 1);
         EXPECT_EQ(g.points(), coins + 10);
         EXPECT_EQ(screen.victories, 0);
     } else {
@@ -59,8 +134,7 @@ TEST_P(ShippedWin, IsWonWithEveryCoinAndNoLifeLost)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedWorlds, ShippedWin, ::testing::Range(1, std::max(shippedWorldCount(), 1) + 1),
-                         worldCaseName);
+INSTANTIATE_TEST_SUITE_P(ShippedWorlds, ShippedWin, ::testing::ValuesIn(everyShippedWorld()), shippedCaseName);
 
 // The replay itself must catch a broken recording, or the tests above prove nothing.
 TEST(Replay, TellsHowARecordingEnds)

@@ -277,9 +277,10 @@ TEST(CheckFiles, AnEmptyFileHasNoWorld)
 
 TEST(CheckFiles, TheShippedWorldsAreCleanAndTheirRecordingsWin)
 {
-    const std::string worlds = std::string(KEMURET_SOURCE_DIR) + "/worlds/game.dat";
-    const FileRun r = run({worlds}, std::string(KEMURET_SOURCE_DIR) + "/worlds/game.wins");
-    EXPECT_EQ(r.status, 0) << r.out;
+    for (const auto& file : shippedWorldFiles()) {
+        const FileRun r = run({file.string()}, winsOf(file).string());
+        EXPECT_EQ(r.status, 0) << r.out;
+    }
 }
 
 // Every grade with the exit status it gives a file of that one world.
