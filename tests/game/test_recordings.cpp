@@ -134,7 +134,8 @@ TEST_P(ShippedWin, IsWonWithEveryCoinAndNoLifeLost)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedWorlds, ShippedWin, ::testing::ValuesIn(everyShippedWorld()), shippedCaseName);
+INSTANTIATE_TEST_SUITE_P(ShippedWorlds, ShippedWin, ::testing::ValuesIn(everyShippedWorld()),
+                         shippedCaseName);
 
 // The replay itself must catch a broken recording, or the tests above prove nothing.
 TEST(Replay, TellsHowARecordingEnds)
