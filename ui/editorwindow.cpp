@@ -28,6 +28,7 @@
 #include "ui/messagebox.h"
 #include "ui/palette.h"
 #include "ui/panels.h"
+#include "ui/patroloverlay.h"
 #include "ui/pictures.h"
 #include "ui/shiftdialog.h"
 
@@ -165,6 +166,9 @@ EditorWindow::EditorWindow(const QString& path, std::vector<WorldCodes> worlds, 
         refresh();
     });
 
+    patrols_ = new PatrolOverlay(field_);
+    patrols_->hide();
+
     palette_ = new PaletteWidget(panel);
     palette_->move(kPaletteLeft, kFieldTop);
 
@@ -248,6 +252,14 @@ void EditorWindow::buildMenus()
         &EditorWindow::insertWorldAfter);
     delete_ = add(world, QString::fromUtf8("Welt löschen"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
                   &EditorWindow::deleteWorld);
+
+    QMenu* check = menuBar()->addMenu(QString::fromUtf8("Prüfen"));
+    add(check, QString::fromUtf8("Lösbar?"), {QKeySequence(Qt::Key_F7)}, &EditorWindow::checkSolvable);
+    patrolAction_ = check->addAction(QString::fromUtf8("Wege der Wächter zeigen"));
+    patrolAction_->setCheckable(true);
+    patrolAction_->setShortcut(QKeySequence(Qt::Key_F8));
+    patrolAction_->setShortcutContext(Qt::WindowShortcut);
+    connect(patrolAction_, &QAction::toggled, this, &EditorWindow::showPatrols);
 }
 
 QString EditorWindow::testFilePath() const
@@ -298,6 +310,31 @@ void EditorWindow::refresh()
     setWindowModified(doc_.modified());
     if (shift_)
         shift_->showarrows();
+    if (patrols_->isVisible())
+        patrols_->setWorld(doc_.world(current_));
+    if (solve_)
+        solve_->editorChanged();
+}
+
+void EditorWindow::checkSolvable()
+{
+    doc_.endStroke();
+    if (!solve_) {
+        solve_ = new SolveWindow(this, nullptr, [this](int world, const WorldCodes& codes) {
+            return world == current_ && world < doc_.count() && doc_.world(world) == codes;
+        });
+        solve_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    solve_->start(current_, doc_.world(current_));
+    solve_->show();
+    solve_->raise();
+}
+
+void EditorWindow::showPatrols(bool shown)
+{
+    if (shown)
+        patrols_->setWorld(doc_.world(current_));
+    patrols_->setVisible(shown);
 }
 
 void EditorWindow::previousWorld()
@@ -482,6 +519,8 @@ void EditorWindow::closeEvent(QCloseEvent* e)
     }
     if (shift_)
         shift_->close();
+    if (solve_)
+        solve_->close();
     e->accept();
 }
 

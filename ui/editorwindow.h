@@ -13,6 +13,7 @@
 
 #include "game/worldedit.h"
 #include "ui/shiftdialog.h"
+#include "ui/solvewindow.h"
 
 class QAction;
 class QLabel;
@@ -23,6 +24,7 @@ namespace kemuret::ui {
 
 class EditorField;
 class PaletteWidget;
+class PatrolOverlay;
 
 class EditorWindow : public QMainWindow {
     Q_OBJECT
@@ -50,6 +52,8 @@ public:
     int currentWorld() const { return current_; }  // from 0
     int chosenTile() const;
     ShiftDialog* shiftDialog() const { return shift_; }
+    SolveWindow* solveWindow() const { return solve_; }
+    PatrolOverlay* patrolOverlay() const { return patrols_; }
     QString testFilePath() const;
 
 public slots:
@@ -63,8 +67,10 @@ public slots:
     void undo();
     void redo();
     void testPlay();
-    void openShift();   // "Verschieben"
-    void Command_OK();  // "O.K.": check, save, close
+    void openShift();              // "Verschieben"
+    void checkSolvable();          // "Lösbar?": the solver on the world shown, in the background
+    void showPatrols(bool shown);  // the guards' patrols over the field
+    void Command_OK();             // "O.K.": check, save, close
     // The program ends: close without asking.
     void programEnding();
 
@@ -103,6 +109,9 @@ private:
     QAction* redo_ = nullptr;
     QAction* delete_ = nullptr;
     QPointer<ShiftDialog> shift_;
+    QPointer<SolveWindow> solve_;
+    PatrolOverlay* patrols_ = nullptr;
+    QAction* patrolAction_ = nullptr;
     QPointer<QTemporaryFile> testFile_;
 };
 
