@@ -1,15 +1,17 @@
 // The plain command `kemuret-solve FILE WORLD` on every world of a file, as a user runs it, with
 // its default options: time, peak memory (the process's own) and verdict per world.
-//   bench-solver [FILE]     (make bench-solver; FILE defaults to worlds/game.dat)
+//   bench-solver [FILE...]     (make bench-solver; without FILE every shipped world file)
 // Exits 1 when a world is not decided within 1 s and 100 MB.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -81,32 +83,45 @@ const char* word(int verdict)
 
 int main(int argc, char** argv)
 {
-    const std::string path = argc > 1 ? argv[1] : std::string(KEMURET_SOURCE_DIR) + "/worlds/game.dat";
-    std::vector<WorldLine> lines;
-    std::string error;
-    if (!readWorldFile(path, WorldFileReader::LineEnds::Cr, lines, error)) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-        return 2;
+    std::vector<std::string> files(argv + 1, argv + argc);
+    if (files.empty()) {
+        const std::filesystem::path shipped = std::filesystem::path(KEMURET_SOURCE_DIR) / "worlds";
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(shipped, ec))
+            if (entry.path().extension() == ".dat" || entry.path().extension() == ".gam")
+                files.push_back(entry.path().string());
+        std::sort(files.begin(), files.end());
     }
     // kemuret-solve lies next to this program.
     const std::string self = argv[0];
     const std::string solve = self.substr(0, self.find_last_of('/') + 1) + "kemuret-solve";
-    std::printf("%s DATEI WELT, Vorgaben: %s\n", solve.c_str(), path.c_str());
-    std::printf("%4s  %-13s %6s %9s %9s\n", "Welt", "Urteil", "Ticks", "Sekunden", "Spitze MB");
     bool within = true;
     double total = 0, worstSeconds = 0, worstMegabytes = 0;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        const Run r = runWorld(solve, path, static_cast<int>(n + 1));
-        const bool decided = r.verdict == 0 || r.verdict == 1 || r.verdict == 2;
-        const bool ok = decided && r.seconds <= kSeconds && r.megabytes <= kMegabytes;
-        within = within && ok;
-        total += r.seconds;
-        worstSeconds = std::max(worstSeconds, r.seconds);
-        worstMegabytes = std::max(worstMegabytes, r.megabytes);
-        std::printf("%4zu  %-13s %6d %9.3f %9.1f%s\n", n + 1, word(r.verdict), r.verdict == 0 ? r.ticks : 0,
-                    r.seconds, r.megabytes, ok ? "" : "  <- nicht in 1 s und 100 MB entschieden");
+    int worlds = 0;
+    for (const std::string& path : files) {
+        std::vector<WorldLine> lines;
+        std::string error;
+        if (!readWorldFile(path, WorldFileReader::LineEnds::Cr, lines, error)) {
+            std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+            return 2;
+        }
+        std::printf("%s DATEI WELT, Vorgaben: %s\n", solve.c_str(), path.c_str());
+        std::printf("%4s  %-13s %6s %9s %9s\n", "Welt", "Urteil", "Ticks", "Sekunden", "Spitze MB");
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            const Run r = runWorld(solve, path, static_cast<int>(n + 1));
+            const bool decided = r.verdict == 0 || r.verdict == 1 || r.verdict == 2;
+            const bool ok = decided && r.seconds <= kSeconds && r.megabytes <= kMegabytes;
+            within = within && ok;
+            total += r.seconds;
+            ++worlds;
+            worstSeconds = std::max(worstSeconds, r.seconds);
+            worstMegabytes = std::max(worstMegabytes, r.megabytes);
+            std::printf("%4zu  %-13s %6d %9.3f %9.1f%s\n", n + 1, word(r.verdict),
+                        r.verdict == 0 ? r.ticks : 0, r.seconds, r.megabytes,
+                        ok ? "" : "  <- nicht in 1 s und 100 MB entschieden");
+        }
     }
-    std::printf("zusammen %.3f s; höchstens %.3f s und %.1f MB je Welt\n", total, worstSeconds,
-                worstMegabytes);
+    std::printf("%d Welten zusammen %.3f s; höchstens %.3f s und %.1f MB je Welt\n", worlds, total,
+                worstSeconds, worstMegabytes);
     return within ? 0 : 1;
 }
