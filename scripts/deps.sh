@@ -22,6 +22,7 @@ fonts-dejavu-core
 xvfb
 xauth
 xdotool
+gnuplot-nox
 openbox
 x11-utils
 imagemagick
