@@ -16,7 +16,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +30,7 @@
 #include "ui/patroloverlay.h"
 #include "ui/pictures.h"
 #include "ui/shiftdialog.h"
+#include "ui/testplaywindow.h"
 
 namespace kemuret::ui {
 
@@ -61,8 +61,7 @@ constexpr int kButtonHeight = 25;
 
 // ---------------------------------------------------------------- window
 
-EditorWindow* EditorWindow::open(const QString& path, QWidget* messageParent, TestPlay testPlay,
-                                 std::string file)
+EditorWindow* EditorWindow::open(const QString& path, QWidget* messageParent, std::string file)
 {
     std::vector<WorldCodes> worlds;
     if (file.empty())
@@ -127,16 +126,14 @@ EditorWindow* EditorWindow::open(const QString& path, QWidget* messageParent, Te
         }
         worlds = std::move(contents.worlds);
     }
-    return new EditorWindow(path, std::move(worlds), std::move(testPlay), std::move(file));
+    return new EditorWindow(path, std::move(worlds), std::move(file));
 }
 
-EditorWindow::EditorWindow(const QString& path, std::vector<WorldCodes> worlds, TestPlay testPlay,
-                           std::string file)
+EditorWindow::EditorWindow(const QString& path, std::vector<WorldCodes> worlds, std::string file)
     : QMainWindow(nullptr),
       doc_(std::move(worlds)),
       path_(path),
-      file_(file.empty() ? fileSystemPath(path) : std::move(file)),
-      testPlay_(std::move(testPlay))
+      file_(file.empty() ? fileSystemPath(path) : std::move(file))
 {
     setObjectName(QStringLiteral("Editor"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -262,11 +259,6 @@ void EditorWindow::buildMenus()
     connect(patrolAction_, &QAction::toggled, this, &EditorWindow::showPatrols);
 }
 
-QString EditorWindow::testFilePath() const
-{
-    return testFile_ ? testFile_->fileName() : QString();
-}
-
 void EditorWindow::chooseTile(int k)
 {
     palette_->choose(k);
@@ -320,7 +312,8 @@ void EditorWindow::checkSolvable()
 {
     doc_.endStroke();
     if (!solve_) {
-        solve_ = new SolveWindow(this, nullptr, [this](int world, const WorldCodes& codes) {
+        auto showWin = [this](const std::string& recording) { startTestPlay(recording); };
+        solve_ = new SolveWindow(this, showWin, [this](int world, const WorldCodes& codes) {
             return world == current_ && world < doc_.count() && doc_.world(world) == codes;
         });
         solve_->setAttribute(Qt::WA_DeleteOnClose);
@@ -408,29 +401,23 @@ void EditorWindow::shifted()
 
 void EditorWindow::testPlay()
 {
+    startTestPlay();
+}
+
+TestPlayWindow* EditorWindow::startTestPlay(std::string recording)
+{
     doc_.endStroke();
-    if (!testFile_) {
-        // Lives as long as the program: the game may still play it after the editor is gone.
-        testFile_ = new QTemporaryFile(QDir::tempPath() + QStringLiteral("/kemuret-test-XXXXXX.gam"), qApp);
-        if (!testFile_->open()) {
-            tellBox(this,
-                    QString::fromUtf8("Die Testdatei kann nicht angelegt werden:\n%1\n\n%2")
-                        .arg(QDir::toNativeSeparators(testFile_->fileTemplate()), testFile_->errorString()));
-            delete testFile_;
-            return;
-        }
-    }
-    const std::string bytes = encodeWorlds(doc_.worlds());
-    if (!testFile_->resize(0) || !testFile_->seek(0) ||
-        testFile_->write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !testFile_->flush()) {
-        tellBox(this, QString::fromUtf8("Die Testdatei kann nicht geschrieben werden:\n%1\n\n%2")
-                          .arg(QDir::toNativeSeparators(testFile_->fileName()), testFile_->errorString()));
-        return;
-    }
     if (testPlay_)
-        testPlay_(QDir::toNativeSeparators(testFile_->fileName()), current_ + 1);
+        return testPlay_;
+    // The world shown and the ones after it, as the game would read them from the file.
+    std::vector<std::string> lines;
+    for (int n = current_; n < doc_.count(); ++n) lines.push_back(encodeWorld(doc_.world(n)));
+    testPlay_ = new TestPlayWindow(std::move(lines), current_ + 1, this);
+    if (!recording.empty())
+        testPlay_->replay(std::move(recording));
+    testPlay_->show();
+    testPlay_->activateWindow();
+    return testPlay_;
 }
 
 bool EditorWindow::save()

@@ -14,11 +14,11 @@
 #include "game/worldedit.h"
 #include "ui/shiftdialog.h"
 #include "ui/solvewindow.h"
+#include "ui/testplaywindow.h"
 
 class QAction;
 class QLabel;
 class QPushButton;
-class QTemporaryFile;
 
 namespace kemuret::ui {
 
@@ -29,19 +29,14 @@ class PatrolOverlay;
 class EditorWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // Plays world `world` (from 1) of the file `path` in the game window.
-    using TestPlay = std::function<void(const QString& path, int world)>;
-
     // Reads `path` (a missing file is a new one with one empty world), tells about repairs
     // and asks about lone-LF line ends. Null when the file cannot be read; then the reason
     // has been shown.
     // `file` is the path as the file system has it, when it differs from what Qt makes of
     // `path` (a name that is not UTF-8); `path` is then only shown.
-    static EditorWindow* open(const QString& path, QWidget* messageParent, TestPlay testPlay,
-                              std::string file = {});
+    static EditorWindow* open(const QString& path, QWidget* messageParent, std::string file = {});
 
-    EditorWindow(const QString& path, std::vector<WorldCodes> worlds, TestPlay testPlay,
-                 std::string file = {});
+    EditorWindow(const QString& path, std::vector<WorldCodes> worlds, std::string file = {});
     ~EditorWindow() override;
 
     // What the shift dialog works on.
@@ -54,7 +49,11 @@ public:
     ShiftDialog* shiftDialog() const { return shift_; }
     SolveWindow* solveWindow() const { return solve_; }
     PatrolOverlay* patrolOverlay() const { return patrols_; }
-    QString testFilePath() const;
+    // The open test-play window, if any.
+    TestPlayWindow* testPlayWindow() const { return testPlay_; }
+    // Opens test-play on the world shown and the worlds after it, from memory; plays
+    // `recording` in it first if one is given (see TestPlayWindow::replay).
+    TestPlayWindow* startTestPlay(std::string recording = {});
 
 public slots:
     void chooseTile(int k);
@@ -91,7 +90,6 @@ private:
     WorldEdit doc_;
     QString path_;
     std::string file_;  // path_ as bytes for the file system
-    TestPlay testPlay_;
     int current_ = 0;
     std::uint8_t strokeCode_ = 0;
     bool saved_ = false;
@@ -112,7 +110,7 @@ private:
     QPointer<SolveWindow> solve_;
     PatrolOverlay* patrols_ = nullptr;
     QAction* patrolAction_ = nullptr;
-    QPointer<QTemporaryFile> testFile_;
+    QPointer<TestPlayWindow> testPlay_;
 };
 
 }  // namespace kemuret::ui

@@ -163,14 +163,20 @@ void MainWindow::menuloadgame_Click()
 
 void MainWindow::menuend_Click()
 {
-    if (game_.menuend_Click())
+    if (game_.menuend_Click() && editorLetsGo())
         endProgram();
 }
 
 void MainWindow::Image1_Click()
 {
-    if (game_.Image1_Click())
+    if (game_.Image1_Click() && editorLetsGo())
         endProgram();
+}
+
+bool MainWindow::editorLetsGo()
+{
+    // Unsaved work in the editor is not dropped: it asks to save, discard or cancel first.
+    return !editor_ || editor_->close();
 }
 
 void MainWindow::Timer1_Timer()
@@ -195,7 +201,12 @@ void MainWindow::keyPressEvent(QKeyEvent* e)
 
 void MainWindow::closeEvent(QCloseEvent* e)
 {
-    // Closed by any other means (window manager, session end): the program ends at once.
+    // Closed by any other means (window manager, session end): the program ends at once,
+    // unless the editor's question about unsaved work is cancelled.
+    if (!ending_ && !editorLetsGo()) {
+        e->ignore();
+        return;
+    }
     e->accept();
     endProgram();
 }

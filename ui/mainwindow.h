@@ -36,7 +36,7 @@ public:
     std::string chooseFile(std::string_view title, std::string_view filter,
                            std::string_view startDir) override;
 
-    // Plays one world of a file at once (used by the world editor's test-play).
+    // Plays one world of a file at once, from a fresh game.
     void playWorld(const QString& path, int world);
 
 signals:
@@ -62,6 +62,8 @@ private:
     void buildMenus();
     void placeOnScreen();
     void endProgram();
+    // True when the editor is closed or closes now; false when its question was cancelled.
+    bool editorLetsGo();
     // The secondary windows and the editor are wired up in files of their own.
     void setUpSecondaryWindows();
     void setUpEditor();

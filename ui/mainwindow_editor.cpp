@@ -47,8 +47,7 @@ void MainWindow::menugamemake_Click()
     }
     // The path is shown as Qt has it; the file is reached by its bytes.
     path = QFile::decodeName(QByteArray::fromStdString(file));
-    EditorWindow* editor = EditorWindow::open(
-        path, this, [this](const QString& f, int world) { playWorld(f, world); }, file);
+    EditorWindow* editor = EditorWindow::open(path, this, file);
     if (!editor)
         return;
     connect(this, &MainWindow::ending, editor, &EditorWindow::programEnding);

@@ -159,7 +159,6 @@ private slots:
     void undoAndRedoKeys();
     void paging();
     void insertAndDeleteWorlds();
-    void testPlayWritesATemporaryFile();
     void saveWritesTheFileAndCloses();
     void checkListsProblemsByWorld();
     void failedSaveKeepsTheOldFileAndTheEditor();
@@ -174,23 +173,16 @@ private:
     EditorWindow* make(const QString& path, std::vector<WorldCodes> worlds);
     QPointer<EditorWindow> editor;
     QTemporaryDir dir;
-    QString played;
-    int playedWorld = 0;
 };
 
 void TestEditor::cleanup()
 {
     delete editor.data();
-    played.clear();
-    playedWorld = 0;
 }
 
 EditorWindow* TestEditor::make(const QString& path, std::vector<WorldCodes> worlds)
 {
-    editor = new EditorWindow(path, std::move(worlds), [this](const QString& p, int w) {
-        played = p;
-        playedWorld = w;
-    });
+    editor = new EditorWindow(path, std::move(worlds));
     editor->show();
     if (!QTest::qWaitForWindowExposed(editor))
         return nullptr;
@@ -356,27 +348,6 @@ void TestEditor::insertAndDeleteWorlds()
     del->trigger();
     QCOMPARE(e->document().count(), 1);
     QVERIFY(!del->isEnabled());
-}
-
-void TestEditor::testPlayWritesATemporaryFile()
-{
-    const QString path = dir.filePath("untouched.gam");
-    EditorWindow* e = make(path, {playable(), world({"", "4"})});
-    QVERIFY(e);
-    e->showWorld(1);
-    QTest::keyClick(e, Qt::Key_F9);
-    QCOMPARE(playedWorld, 2);
-    QVERIFY(!played.isEmpty());
-    QCOMPARE(played, QDir::toNativeSeparators(e->testFilePath()));
-    QCOMPARE(readAll(played), bytesOf({playable(), world({"", "4"})}));
-    QVERIFY(!QFile::exists(path));
-
-    // Played again after a change: the same file, the new worlds.
-    drag(e->field(), 0, 0);
-    QTest::keyClick(e, Qt::Key_T, Qt::ControlModifier);
-    QCOMPARE(played, QDir::toNativeSeparators(e->testFilePath()));
-    QCOMPARE(readAll(played), bytesOf(e->document().worlds()));
-    QVERIFY(!QFile::exists(path));
 }
 
 void TestEditor::saveWritesTheFileAndCloses()
@@ -721,16 +692,6 @@ void TestEditor::mainWindowOpensTheEditorOnce()
         editors += qobject_cast<EditorWindow*>(w) && w->isVisible() ? 1 : 0;
     QCOMPARE(editors, 1);
 
-    // Test-play goes to the main window's game, from the world shown.
-    drag(e->field(), 0, 0);
-    e->nextWorld();
-    e->nextWorld();
-    e->showWorld(1);
-    drag(e->field(), cellIndex(3, 3), cellIndex(3, 3));
-    e->testPlay();
-    QCOMPARE(QString::fromStdString(main.game().gamefile()), QDir::toNativeSeparators(e->testFilePath()));
-    QCOMPARE(int(main.game().world()), 2);
-    QCOMPARE(QString::fromStdString(std::string(main.game().Feld(cellIndex(3, 3)).Tag)), QStringLiteral("1"));
     QVERIFY(!QFile::exists(dir.filePath("fromMenu.gam")));
     delete editor.data();
 }

@@ -17,6 +17,7 @@
 #include "ui/helpwindow.h"
 #include "ui/mainwindow.h"
 #include "ui/shiftdialog.h"
+#include "ui/testplaywindow.h"
 #include "ui/twips.h"
 #include "ui/victorywindow.h"
 
@@ -217,6 +218,10 @@ private slots:
         editor.openShift();
         QVERIFY(editor.shiftDialog() && QTest::qWaitForWindowExposed(editor.shiftDialog()));
         check(editor.shiftDialog(), QStringLiteral("Verschieben"));
+        TestPlayWindow* test = editor.startTestPlay();
+        QVERIFY(QTest::qWaitForWindowExposed(test));
+        check(test, QStringLiteral("Testspiel - Welt 1"));
+        test->close();
     }
 
     void messageAndFileDialogCaptionsAreExact()

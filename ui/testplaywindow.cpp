@@ -1,0 +1,132 @@
+#include "ui/testplaywindow.h"
+
+#include <QKeyEvent>
+
+#include "ui/messagebox.h"
+#include "ui/modality.h"
+#include "ui/panels.h"
+#include "ui/pictures.h"
+#include "ui/twips.h"
+#include "ui/victorywindow.h"
+
+namespace kemuret::ui {
+
+TestPlayWindow::TestPlayWindow(std::vector<std::string> lines, int firstWorld, QWidget* editor)
+    : QWidget(editor, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      game_(*this)
+{
+    setObjectName(QStringLiteral("Testspiel"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::ApplicationModal);
+    setWindowTitle(QStringLiteral("Testspiel - Welt %1").arg(firstWorld));
+    setWindowIcon(gameIcon());
+    setFixedSize(tw(7695), tw(4785));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(pal);
+
+    // The same field and status panel as the game window's, at the same places.
+    field_ = new FieldWidget(this);
+    field_->setGeometry(tw(120), tw(120), tw(6040) + 2, tw(4575));
+    connect(field_, &FieldWidget::keyleft, this, [this] { steer(&Game::keyleft); });
+    connect(field_, &FieldWidget::keyup, this, [this] { steer(&Game::keyup); });
+    connect(field_, &FieldWidget::keyright, this, [this] { steer(&Game::keyright); });
+    connect(field_, &FieldWidget::keydown, this, [this] { steer(&Game::keydown); });
+    status_ = new StatusPanel(this);
+    status_->setGeometry(twRect(6240, 120, 1335, 4575));
+    // The quit picture ends the test, not the program.
+    status_->quitPicture()->setToolTip(QStringLiteral("Test beenden"));
+    connect(ClickFilter::on(status_->quitPicture()), &ClickFilter::clicked, this, &QWidget::close);
+
+    if (editor)
+        move(editor->geometry().topLeft() + QPoint(24, 24));
+
+    timer1_.setInterval(100);
+    connect(&timer1_, &QTimer::timeout, this, &TestPlayWindow::Timer1_Timer);
+    timer1_.start();
+    game_.playLines(std::move(lines));
+    field_->setFocus();
+}
+
+void TestPlayWindow::replay(std::string recording)
+{
+    recording_ = std::move(recording);
+    replayAt_ = 0;
+}
+
+void TestPlayWindow::steer(void (Game::*key)())
+{
+    if (!replaying() && !heldByModalWindow(this))
+        (game_.*key)();
+}
+
+void TestPlayWindow::Timer1_Timer()
+{
+    if (heldByModalWindow(this))
+        return;
+    // A recording's steps come just before the tick they precede.
+    while (replaying() && recording_[replayAt_] != '.') {
+        switch (recording_[replayAt_++]) {
+            case 'U': game_.keyup(); break;
+            case 'R': game_.keyright(); break;
+            case 'D': game_.keydown(); break;
+            case 'L': game_.keyleft(); break;
+            default: break;
+        }
+        if (heldByModalWindow(this))
+            return;  // a step ended in "Game Over": the tick waits for the box as well
+    }
+    if (replaying())
+        ++replayAt_;
+    game_.Timer1_Timer();
+}
+
+void TestPlayWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------- Screen
+
+void TestPlayWindow::cellChanged(int index, Picture picture)
+{
+    field_->setCell(index, picture);
+}
+
+void TestPlayWindow::digitChanged(StatusField field, int cell, int number)
+{
+    status_->setDigit(field, cell, number);
+}
+
+void TestPlayWindow::repaintNow()
+{
+    repaint();
+}
+
+MessageResult TestPlayWindow::message(std::string_view text, MessageKind kind)
+{
+    return runMessageBox(this, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), kind);
+}
+
+void TestPlayWindow::showVictory()
+{
+    if (victory_) {
+        victory_->raise();
+        return;
+    }
+    victory_ = new VictoryWindow(this);
+    victory_->show();
+}
+
+std::string TestPlayWindow::chooseFile(std::string_view, std::string_view, std::string_view)
+{
+    return {};  // a test game never asks for a file
+}
+
+}  // namespace kemuret::ui
