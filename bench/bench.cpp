@@ -13,35 +13,17 @@
 
 #include "game/game.h"
 #include "game/nullscreen.h"
+#include "guard_field.h"
 
 namespace {
 
 using namespace kemuret;
 
-// 41 guards spread over an open field; the hero is walled into a corner so no catch
-// (and no reload) ever interrupts the ticks.
-std::string openFieldWorld()
-{
-    std::string line(300, '0');
-    int placed = 0;
-    for (int i = 20; i < 270 && placed < 41; i += 6) {
-        line[i] = '6';
-        ++placed;
-    }
-    line[299] = '4';
-    line[298] = '1';
-    line[279] = '1';
-    line[0] = '5';
-    line[1] = '2';
-    return line;
-}
-
 std::string writeFile(const std::string& name, int worlds)
 {
     const auto path = std::filesystem::temp_directory_path() / name;
     std::ofstream out(path, std::ios::binary);
-    const std::string line = openFieldWorld();
-    for (int i = 0; i < worlds; ++i) out << line << "\r\n";
+    out << encodeWorlds(std::vector<WorldCodes>(static_cast<std::size_t>(worlds), bench::guardField()));
     return path.string();
 }
 
@@ -51,7 +33,7 @@ void BM_GuardTick(benchmark::State& state)
     Game game(screen);
     game.Form_Load();
     game.cleardata();
-    game.startWorld(openFieldWorld());
+    game.startWorld(encodeWorld(bench::guardField()));
     for (auto _ : state) {
         game.Timer1_Timer();
         benchmark::DoNotOptimize(game.snapshot());
@@ -65,12 +47,12 @@ void BM_HeroStep(benchmark::State& state)
     NullScreen screen;
     Game game(screen);
     game.Form_Load();
-    std::string line(300, '0');
-    line[0] = '4';
-    line[299] = '5';
-    line[298] = '2';
+    WorldCodes w{};
+    w[0] = Hero;
+    w[299] = Door;
+    w[298] = Coin;
     game.cleardata();
-    game.startWorld(line);
+    game.startWorld(encodeWorld(w));
     bool right = true;
     for (auto _ : state) {
         // Back and forth along the empty top row.

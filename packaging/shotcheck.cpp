@@ -108,12 +108,11 @@ int main(int argc, char* argv[])
     std::vector<QImage> walkers{block[kemuret::Empty], block[kemuret::Guard]};
     for (int h = 0; h < 4; ++h) walkers.push_back(onBlack(kemuret::ui::waechterPixmap(h)));
 
-    const std::string& text = lines[static_cast<std::size_t>(world - 1)].text;
+    const kemuret::WorldCodes codes = kemuret::decodeWorld(lines[static_cast<std::size_t>(world - 1)].text);
     std::vector<Cell> cells(kemuret::kCells);
     int anchor = -1;  // a cell that cannot change, to try first
     for (int i = 0; i < kemuret::kCells; ++i) {
-        const int code =
-            i < static_cast<int>(text.size()) ? kemuret::charCode(text[static_cast<std::size_t>(i)]) : 0;
+        const int code = codes[static_cast<std::size_t>(i)];
         if (code == kemuret::Empty || code == kemuret::Guard) {
             cells[i].allowed = walkers;
         } else {

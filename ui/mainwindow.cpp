@@ -42,8 +42,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), game_(*this)
     // Steps are dropped while a modal window is open, like the guards' ticks.
     auto steer = [this](void (Game::*key)()) {
         return [this, key] {
-            if (!heldByModalWindow(this))
-                (game_.*key)();
+            if (heldByModalWindow(this))
+                return;
+            TileGrid::Batch batch(*field_);
+            (game_.*key)();
         };
     };
     connect(field_, &FieldWidget::keyleft, this, steer(&Game::keyleft));
@@ -62,7 +64,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), game_(*this)
     connect(&timer1_, &QTimer::timeout, this, &MainWindow::Timer1_Timer);
     timer1_.start();
 
-    game_.Form_Load();
+    {
+        TileGrid::Batch batch(*field_);
+        game_.Form_Load();
+    }
     setUpSecondaryWindows();
     setUpEditor();
     field_->setFocus();
@@ -129,6 +134,7 @@ void MainWindow::repaintNow()
 
 MessageResult MainWindow::message(std::string_view text, MessageKind kind)
 {
+    field_->showChanged();  // what happened before the box is on screen while it is open
     return runMessageBox(this, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), kind);
 }
 
@@ -150,14 +156,17 @@ std::string MainWindow::chooseFile(std::string_view title, std::string_view filt
 
 void MainWindow::menunew_Click()
 {
+    TileGrid::Batch batch(*field_);
     game_.menunew_Click();
 }
 void MainWindow::menureload_Click()
 {
+    TileGrid::Batch batch(*field_);
     game_.menureload_Click();
 }
 void MainWindow::menuloadgame_Click()
 {
+    TileGrid::Batch batch(*field_);
     game_.menuloadgame_Click();
 }
 
@@ -181,13 +190,19 @@ bool MainWindow::editorLetsGo()
 
 void MainWindow::Timer1_Timer()
 {
-    if (!heldByModalWindow(this))
-        game_.Timer1_Timer();
+    if (heldByModalWindow(this))
+        return;
+    // The guards' moves reach the screen as one paint.
+    TileGrid::Batch batch(*field_);
+    game_.Timer1_Timer();
 }
 
 void MainWindow::playWorld(const QString& path, int world)
 {
-    game_.playWorld(fileSystemPath(path), world);
+    {
+        TileGrid::Batch batch(*field_);
+        game_.playWorld(fileSystemPath(path), world);
+    }
     activateWindow();
     raise();
     field_->setFocus();

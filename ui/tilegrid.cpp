@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <vector>
 
 #include "ui/panels.h"
 #include "ui/pictures.h"
@@ -33,7 +34,53 @@ void TileGrid::setCell(int index, Picture p)
     if (c == p)
         return;
     c = p;
-    update(cellRect(index));
+    changed_[static_cast<std::size_t>(index)] = true;
+    anyChanged_ = true;
+    if (batches_ == 0 && !updatePending_) {
+        updatePending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                updatePending_ = false;
+                if (anyChanged_)
+                    update(changedRegion());
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+QRegion TileGrid::changedRegion()
+{
+    // A tick of 41 guards changes 82 cells: 82 single updates cost Qt more in region
+    // arithmetic than the painting does. Runs of changed cells in a row become one
+    // rectangle, and the rows are bands, as QRegion keeps them.
+    std::vector<QRect> rects;
+    for (int y = 0; y < kRows; ++y) {
+        for (int x = 0; x < kColumns; ++x) {
+            if (!changed_[static_cast<std::size_t>(cellIndex(x, y))])
+                continue;
+            int end = x;
+            while (end + 1 < kColumns && changed_[static_cast<std::size_t>(cellIndex(end + 1, y))]) ++end;
+            rects.push_back(cellRect(cellIndex(x, y)).united(cellRect(cellIndex(end, y))));
+            x = end;
+        }
+    }
+    changed_.fill(false);
+    anyChanged_ = false;
+    QRegion region;
+    if (!rects.empty())
+        region.setRects(rects.data(), static_cast<int>(rects.size()));
+    return region;
+}
+
+void TileGrid::showChanged()
+{
+    if (!anyChanged_)
+        return;
+    const QRegion region = changedRegion();
+    // A hidden grid is painted when it is shown; repaint() must not paint it now.
+    if (isVisible())
+        repaint(region);
 }
 
 void TileGrid::paintEvent(QPaintEvent* e)

@@ -12,6 +12,7 @@
 
 #include "ui/mainwindow.h"
 #include "ui/panels.h"
+#include "world_rows.h"
 
 using namespace kemuret::ui;
 
@@ -20,16 +21,18 @@ namespace {
 // A world with every tile from the file (wall, coin, forest, hero, door, guard, stone).
 QByteArray testWorld()
 {
-    QByteArray line(300, '0');
+    using namespace kemuret;
+    WorldCodes w{};
     for (int x = 0; x < 20; ++x) {
-        line[x] = '1';
-        line[280 + x] = '1';
+        w[static_cast<std::size_t>(x)] = Wall;
+        w[static_cast<std::size_t>(280 + x)] = Wall;
     }
     const char* row = "1234567701233217654";
-    for (int x = 0; row[x]; ++x) line[40 + x] = row[x];
-    line[150] = '3';
-    line[299 - 40] = '7';
-    return line + "\r\n";
+    for (int x = 0; row[x]; ++x)
+        w[static_cast<std::size_t>(40 + x)] = static_cast<std::uint8_t>(charCode(row[x]));
+    w[150] = Forest;
+    w[299 - 40] = Stone;
+    return testing::worldFileBytes({w});
 }
 
 // The main window with world 1 of DIR/game.dat loaded by "Neu", guards held still.

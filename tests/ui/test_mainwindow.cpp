@@ -18,6 +18,7 @@
 #include "ui/mainwindow.h"
 #include "ui/panels.h"
 #include "ui/pictures.h"
+#include "world_rows.h"
 
 using namespace kemuret;
 using namespace kemuret::ui;
@@ -26,21 +27,14 @@ using kemuret::testing::GameProbe;
 namespace {
 
 // A world line from rows of up to 20 characters; blanks are empty fields.
-QByteArray worldLine(const QStringList& rows)
-{
-    QByteArray line(300, '0');
-    for (int y = 0; y < rows.size(); ++y)
-        for (int x = 0; x < rows[y].size() && x < 20; ++x)
-            line[y * 20 + x] = rows[y][x] == QLatin1Char(' ') ? '0' : rows[y][x].toLatin1();
-    return line;
-}
-
 QString writeWorlds(const QTemporaryDir& dir, const QString& name, const QList<QStringList>& worlds)
 {
     const QString path = dir.filePath(name);
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    for (const auto& w : worlds) f.write(worldLine(w) + "\r\n");
+    std::vector<WorldCodes> codes;
+    for (const auto& w : worlds) codes.push_back(kemuret::testing::world(w));
+    f.write(kemuret::testing::worldFileBytes(codes));
     return path;
 }
 

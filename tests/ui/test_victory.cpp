@@ -11,6 +11,7 @@
 #include "ui/pictures.h"
 #include "ui/twips.h"
 #include "ui/victorywindow.h"
+#include "world_rows.h"
 
 using namespace kemuret::ui;
 
@@ -24,16 +25,16 @@ void drainDeletes()
 // A one-world file: the hero, a coin and the door side by side, a guard with room to walk.
 QString writeOneWorld(const QTemporaryDir& dir)
 {
-    QByteArray cells(300, '0');
-    cells[0] = '4';
-    cells[1] = '2';
-    cells[2] = '5';
-    cells[7 * 20 + 10] = '6';
+    kemuret::WorldCodes cells{};
+    cells[0] = kemuret::Hero;
+    cells[1] = kemuret::Coin;
+    cells[2] = kemuret::Door;
+    cells[7 * 20 + 10] = kemuret::Guard;
     const QString path = dir.filePath(QStringLiteral("sieg.gam"));
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return {};
-    f.write(cells + "\r\n");
+    f.write(kemuret::testing::worldFileBytes({cells}));
     return path;
 }
 

@@ -1,9 +1,12 @@
-// Worlds for the editor tests, written as rows of digits ('.' is empty).
+// Worlds for the window tests, written as rows of digits ('.' or ' ' is empty).
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
+#include <vector>
 
 #include "game/worldcheck.h"
+#include "game/worldcodec.h"
 
 namespace kemuret::testing {
 
@@ -13,8 +16,14 @@ inline WorldCodes world(const QStringList& rows)
     for (int y = 0; y < rows.size(); ++y)
         for (int x = 0; x < rows[y].size(); ++x)
             w[static_cast<std::size_t>(y * 20 + x)] =
-                static_cast<std::uint8_t>(rows[y][x] == QLatin1Char('.') ? 0 : rows[y][x].digitValue());
+                static_cast<std::uint8_t>(rows[y][x].isDigit() ? rows[y][x].digitValue() : 0);
     return w;
+}
+
+// A world file of these worlds, as the editor writes it.
+inline QByteArray worldFileBytes(const std::vector<WorldCodes>& worlds)
+{
+    return QByteArray::fromStdString(encodeWorlds(worlds));
 }
 
 }  // namespace kemuret::testing

@@ -1,0 +1,44 @@
+#!/bin/sh
+# CPU of the game's window with 41 guards walking against a bare Qt window of the same size
+# with an idle 100 ms timer, both at once on one Xvfb, as a ratio.
+#   bench/cpu.sh [SECONDS]      (default 30; builds what it needs into ./build)
+set -eu
+cd "$(dirname "$0")/.."
+seconds=${1:-30}
+if [ -z "${KEMURET_CPU_INNER:-}" ]; then
+    cmake --preset dev >/dev/null
+    cmake --build --preset dev --target kemuret-cpu-window >/dev/null
+    KEMURET_CPU_INNER=1 exec xvfb-run -a -s "-screen 0 1600x900x24" "$0" "$seconds"
+fi
+
+bin=./build/bin/kemuret-cpu-window
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+"$bin" game &
+game=$!
+"$bin" bare &
+bare=$!
+trap 'kill "$game" "$bare" 2>/dev/null || true' EXIT
+server=$(pgrep -n Xvfb || true)
+
+# Time a process has run on a CPU, in nanoseconds (the scheduler's own count: finer than
+# the clock ticks of /proc/PID/stat, which an idle window hardly uses up).
+cputime() { awk '{ print $1 }' "/proc/$1/schedstat"; }
+servertime() { if [ -n "$server" ]; then cputime "$server"; else echo 0; fi; }
+
+sleep 3 # start-up and the first paint are not what is measured
+g0=$(cputime "$game")
+b0=$(cputime "$bare")
+x0=$(servertime)
+sleep "$seconds"
+g1=$(cputime "$game")
+b1=$(cputime "$bare")
+x1=$(servertime)
+
+awk -v g=$((g1 - g0)) -v b=$((b1 - b0)) -v x=$((x1 - x0)) -v s="$seconds" 'BEGIN {
+    gp = 100 * g / 1e9 / s; bp = 100 * b / 1e9 / s; xp = 100 * x / 1e9 / s
+    printf "game, 41 guards walking: %6.3f %% of one core\n", gp
+    printf "bare window, idle timer: %6.3f %% of one core\n", bp
+    printf "X server (both):         %6.3f %% of one core\n", xp
+    if (b > 0) printf "ratio game / bare:       %6.2f\n", g / b
+    else printf "ratio game / bare:       the bare window did not run at all; run longer\n"
+}'
