@@ -629,7 +629,8 @@ bool react(Engine& engine, int ticks, int& caughtAt)
     return true;
 }
 
-Result searchFrom(Engine& engine, const WorldState& start, int startTicks, const Options& o, int forcedFirst,
+// `start` is a copy: the engine's own state changes with every move the search tries.
+Result searchFrom(Engine& engine, const WorldState start, int startTicks, const Options& o, int forcedFirst,
                   double share)
 {
     const auto begun = std::chrono::steady_clock::now();
@@ -727,7 +728,8 @@ Result solve(std::string_view line, const Options& o)
                 ". Tick, vor seinem ersten möglichen Schritt.";
         return r;
     }
-    r = searchFrom(engine, engine.state(), reaction, o, -1, 1.0);
+    const WorldState afterReaction = engine.state();
+    r = searchFrom(engine, afterReaction, reaction, o, -1, 1.0);
     if (r.verdict == Verdict::NoWin && start.guards > 0) {
         // Would it be won without the guards? That tells a guard's plug from a dead end.
         std::string calm(line.substr(0, std::min<std::size_t>(line.size(), kCells)));

@@ -275,3 +275,20 @@ TEST(Solver, APatrolIsTheCellsAGuardVisits)
     EXPECT_EQ(p[0], (std::vector<int>{21, 22, 23}));
     EXPECT_TRUE(patrols(std::string(5, '9')).empty());
 }
+
+TEST(Solver, AnExhaustiveSearchSeesTheSameStatesWhateverItsGoal)
+{
+    // The guard turns at the coin and walks down the dead-end corridor to the hero: every way
+    // ends in a catch. With guards the quick first look runs before the exact search, and
+    // without forest both see every reachable state: twice the count of the one search for
+    // the fewest ticks.
+    const std::string line = drawn({"#############", "#@.......G$D#"});
+    Options fewest;
+    fewest.goal = Goal::Fewest;
+    const Result exact = solve(line, fewest);
+    const Result any = solve(line, {});
+    ASSERT_EQ(exact.verdict, Verdict::NoWin) << describe(exact);
+    ASSERT_EQ(any.verdict, Verdict::NoWin) << describe(any);
+    EXPECT_GT(exact.states, 4u);
+    EXPECT_EQ(any.states, 2 * exact.states);
+}
