@@ -262,9 +262,23 @@ public:
         return size() * (keyBytes_ + 4 + 4 + 1) + slots_.size() * sizeof(std::uint32_t);
     }
 
+    // Keeps a state that later ones are not compared with: the start of a search whose first
+    // move is forced, which must be searched in full when it is reached again.
+    std::uint32_t keep(const std::uint8_t* key, std::uint32_t ticks)
+    {
+        const auto n = static_cast<std::uint32_t>(size());
+        keys_.insert(keys_.end(), key, key + keyBytes_);
+        parent_.push_back(kNone);
+        move_.push_back(0);
+        ticks_.push_back(ticks);
+        return n;
+    }
+
     // Adds the state unless it is known; returns its number, kNone when it was known, kFull
-    // when there is no room left.
-    std::uint32_t add(const std::uint8_t* key, std::uint32_t parent, std::uint8_t move, std::uint32_t ticks)
+    // when there is no room left. With `shorter`, a known state reached in fewer ticks than
+    // before takes the new way and counts as new again, so that the fewest ticks stay right.
+    std::uint32_t add(const std::uint8_t* key, std::uint32_t parent, std::uint8_t move, std::uint32_t ticks,
+                      bool shorter = false)
     {
         if ((size() + 1) * 2 > slots_.size())
             grow();
@@ -282,8 +296,14 @@ public:
                 ticks_.push_back(ticks);
                 return n;
             }
-            if (std::memcmp(this->key(s), key, compareBytes_) == 0)
-                return kNone;
+            if (std::memcmp(this->key(s), key, compareBytes_) == 0) {
+                if (!shorter || ticks >= ticks_[s])
+                    return kNone;
+                parent_[s] = parent;
+                move_[s] = move;
+                ticks_[s] = ticks;
+                return s;
+            }
         }
     }
 
@@ -416,8 +436,10 @@ public:
         std::vector<std::uint8_t> key(codec_.bytes());
         codec_.encode(start_, 0, key.data());
         Open open;
-        const std::uint32_t root =
-            store_.add(key.data(), Store::kNone, 0, static_cast<std::uint32_t>(startTicks_));
+        const auto startTicks = static_cast<std::uint32_t>(startTicks_);
+        const std::uint32_t root = setup_.forcedFirst >= 0
+                                       ? store_.keep(key.data(), startTicks)
+                                       : store_.add(key.data(), Store::kNone, 0, startTicks);
         open.push(0, root);
         bool won = false;
         std::uint32_t winFrom = 0;
@@ -465,7 +487,8 @@ public:
                     return;
                 const int nextCool = cool > 0 ? cool - 1 : 0;
                 codec_.encode(engine_.state(), nextCool, key.data());
-                const std::uint32_t n = store_.add(key.data(), node, move, ticks + 1);
+                const std::uint32_t n = store_.add(key.data(), node, move, ticks + 1,
+                                                   setup_.goal == Goal::Fewest && !setup_.coarse);
                 if (n == Store::kFull)
                     full = true;
                 if (n == Store::kNone || n == Store::kFull)

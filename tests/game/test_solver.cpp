@@ -221,6 +221,14 @@ TEST(Solver, CountsTheFirstStepsThatLose)
     EXPECT_EQ(f.lost, 1);
     EXPECT_EQ(f.open, 0);
     EXPECT_EQ(solve(line, {}).verdict, Verdict::Won);
+
+    // A first step into a dead end loses nothing: the way back leads through the start (at
+    // one step a tick the hero stands there again at a tick).
+    Options oneStep;
+    oneStep.player.perTick = 1;
+    const FirstMoves back = firstMoves(drawn({"#####", "#$@.#", "#D###"}), oneStep);
+    EXPECT_EQ(back.possible, 2);
+    EXPECT_EQ(back.lost, 0);
 }
 
 TEST(Solver, ReplaySaysHowARecordingEnds)
