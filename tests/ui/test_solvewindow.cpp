@@ -14,6 +14,7 @@
 #include "ui/editorwindow.h"
 #include "ui/patroloverlay.h"
 #include "ui/solvewindow.h"
+#include "ui/testplaywindow.h"
 
 using namespace kemuret;
 using namespace kemuret::ui;
@@ -139,6 +140,16 @@ void TestSolveWindow::editorRunsItOnTheWorldShown()
     QTRY_VERIFY(!e->solveWindow()->running());
     QVERIFY(e->solveWindow()->windowTitle().endsWith(QStringLiteral("Welt 2")));
     QVERIFY(e->solveWindow()->verdictLabel()->text().startsWith(QStringLiteral("Lösbar:")));
+    // "Lösung zeigen" plays the win in test-play at the game's pace, through the door.
+    QTest::mouseClick(e->solveWindow()->showButton(), Qt::LeftButton);
+    TestPlayWindow* play = e->testPlayWindow();
+    QVERIFY(play);
+    QVERIFY(play->replaying());
+    QCOMPARE(play->game().wonWorlds(), 0u);
+    QTRY_COMPARE_WITH_TIMEOUT(play->game().wonWorlds(), 1u, 5000);
+    QCOMPARE(play->game().lostLives(), 0u);
+    play->close();
+    QTRY_VERIFY(!e->testPlayWindow());
     // Painting goes on as before; the verdict then says it is out of date.
     QTest::mouseClick(e->field(), Qt::RightButton, {}, EditorField::cellRect(cellIndex(1, 1)).center());
     QVERIFY(e->solveWindow()->verdictLabel()->text().contains(QStringLiteral("seitdem geändert")));
