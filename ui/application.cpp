@@ -1,11 +1,9 @@
 #include "ui/application.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTranslator>
 
 namespace kemuret::ui {
@@ -50,16 +48,11 @@ void setUpApplication()
     // every other modal window of ours, and looks the same on every desktop.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     loadGermanTranslations();
-    // Qt's file dialog keeps its history in QtProject.conf of the user's settings. The game
-    // keeps no settings: send every settings file to a folder that goes with the program.
-    auto* settings = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/kemuret-settings-XXXXXX"));
-    if (settings->isValid()) {
-        QObject::connect(qApp, &QObject::destroyed, [settings] { delete settings; });
-        for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-            QSettings::setPath(format, QSettings::UserScope, settings->path());
-    } else {
-        delete settings;
-    }
+    // Qt's file dialog keeps its history in QtProject.conf of the user's settings folder. The
+    // game keeps no settings: Qt's settings go where no file can be made (below a device,
+    // not a folder): nothing of them is written, and there is nothing to clean up.
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
 }  // namespace kemuret::ui
