@@ -1,6 +1,7 @@
 #!/bin/sh
 # CPU of the game's window with 41 guards walking against a bare Qt window of the same size
-# with an idle 100 ms timer, both at once on one Xvfb, as a ratio.
+# with an idle 100 ms timer, both at once on one Xvfb, as a ratio. A third window, the bare
+# one repainting a single cell a tick, shows what any change on screen costs by itself.
 #   bench/cpu.sh [SECONDS]      (default 30; builds what it needs into ./build)
 set -eu
 cd "$(dirname "$0")/.."
@@ -17,7 +18,9 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 game=$!
 "$bin" bare &
 bare=$!
-trap 'kill "$game" "$bare" 2>/dev/null || true' EXIT
+"$bin" floor &
+floor=$!
+trap 'kill "$game" "$bare" "$floor" 2>/dev/null || true' EXIT
 server=$(pgrep -n Xvfb || true)
 
 # Time a process has run on a CPU, in nanoseconds (the scheduler's own count: finer than
@@ -28,17 +31,20 @@ servertime() { if [ -n "$server" ]; then cputime "$server"; else echo 0; fi; }
 sleep 3 # start-up and the first paint are not what is measured
 g0=$(cputime "$game")
 b0=$(cputime "$bare")
+f0=$(cputime "$floor")
 x0=$(servertime)
 sleep "$seconds"
 g1=$(cputime "$game")
 b1=$(cputime "$bare")
+f1=$(cputime "$floor")
 x1=$(servertime)
 
-awk -v g=$((g1 - g0)) -v b=$((b1 - b0)) -v x=$((x1 - x0)) -v s="$seconds" 'BEGIN {
-    gp = 100 * g / 1e9 / s; bp = 100 * b / 1e9 / s; xp = 100 * x / 1e9 / s
+awk -v g=$((g1 - g0)) -v b=$((b1 - b0)) -v f=$((f1 - f0)) -v x=$((x1 - x0)) -v s="$seconds" 'BEGIN {
+    gp = 100 * g / 1e9 / s; bp = 100 * b / 1e9 / s; fp = 100 * f / 1e9 / s; xp = 100 * x / 1e9 / s
     printf "game, 41 guards walking: %6.3f %% of one core\n", gp
     printf "bare window, idle timer: %6.3f %% of one core\n", bp
+    printf "bare window, one cell:   %6.3f %% of one core (repaints 20 x 20 pixels a tick)\n", fp
     printf "X server (both):         %6.3f %% of one core\n", xp
-    if (b > 0) printf "ratio game / bare:       %6.2f\n", g / b
+    if (b > 0) printf "ratio game / bare:       %6.2f   (one cell / bare: %.2f)\n", g / b, f / b
     else printf "ratio game / bare:       the bare window did not run at all; run longer\n"
 }'

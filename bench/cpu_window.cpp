@@ -1,6 +1,8 @@
 // The two windows the CPU benchmark compares (bench/cpu.sh):
 //   kemuret-cpu-window game   the game's main window playing a world of 41 walking guards
 //   kemuret-cpu-window bare   a plain Qt window of the same size with an idle 100 ms timer
+//   kemuret-cpu-window floor  the same window repainting one 20 x 20 cell every 100 ms: the
+//                             least any change on screen costs (for finding where time goes)
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,9 +18,10 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    const bool game = argc > 1 && std::strcmp(argv[1], "game") == 0;
-    if (!game && !(argc > 1 && std::strcmp(argv[1], "bare") == 0)) {
-        std::fprintf(stderr, "Aufruf: kemuret-cpu-window game|bare\n");
+    const char* mode = argc > 1 ? argv[1] : "";
+    const bool game = std::strcmp(mode, "game") == 0, floor = std::strcmp(mode, "floor") == 0;
+    if (!game && !floor && std::strcmp(mode, "bare") != 0) {
+        std::fprintf(stderr, "Aufruf: kemuret-cpu-window game|bare|floor\n");
         return 2;
     }
     QTemporaryDir dir;
@@ -43,7 +46,10 @@ int main(int argc, char* argv[])
     bare.move(window.x() + size.width() + 20, window.y());
     QTimer idle;
     idle.setInterval(100);
-    QObject::connect(&idle, &QTimer::timeout, [] {});
+    QObject::connect(&idle, &QTimer::timeout, [&] {
+        if (floor)
+            bare.repaint(0, 0, 20, 20);
+    });
     idle.start();
     bare.show();
     return QApplication::exec();
