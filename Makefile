@@ -7,10 +7,10 @@ deps:
 	@./scripts/deps.sh
 
 configure: deps
-	@cmake --preset dev >/dev/null
+	@./scripts/quietly.sh build/configure.log "Configuring" cmake --preset dev
 
 build: configure
-	@cmake --build --preset dev -j $(JOBS)
+	@./scripts/quietly.sh build/build.log "Building (log: build/build.log)" cmake --build --preset dev -j $(JOBS)
 
 play: build
 	@if [ -z "$${DISPLAY:-}" ] && [ -z "$${WAYLAND_DISPLAY:-}" ]; then \
@@ -19,8 +19,10 @@ play: build
 	fi
 	@cd worlds && ../build/bin/kemuret
 
+# Only the summary when every test passes; the failing tests with their output otherwise.
 test: build
-	@ctest --preset dev -j $(JOBS)
+	@./scripts/quietly.sh build/test.log "Testing (log: build/test.log)" ctest --preset dev -j $(JOBS)
+	@grep -E "tests passed|Total Test time" build/test.log
 
 asan: deps
 	@cmake --preset asan >/dev/null
