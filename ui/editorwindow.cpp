@@ -317,6 +317,8 @@ void EditorWindow::checkSolvable()
             return world == current_ && world < doc_.count() && doc_.world(world) == codes;
         });
         solve_->setAttribute(Qt::WA_DeleteOnClose);
+        // Beside the editor, so that the field stays in view.
+        solve_->move(frameGeometry().topRight() + QPoint(8, 0));
     }
     solve_->start(current_, doc_.world(current_));
     solve_->show();

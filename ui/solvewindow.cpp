@@ -49,6 +49,8 @@ SolveWindow::SolveWindow(QWidget* editor, ShowWin show, Current current)
     layout->addWidget(states_);
     layout->addWidget(verdict_, 1);
     layout->addLayout(buttons);
+    // The window grows with its verdict instead of cutting it off.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cancel_, &QPushButton::clicked, this, &SolveWindow::cancel);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -148,9 +150,12 @@ void SolveWindow::done(const solver::Result& r)
     result_ = r;
     const QLocale german(QLocale::German);
     title_->setText(QStringLiteral("Welt %1").arg(world_ + 1));
-    states_->setText(QStringLiteral("%1 Zustände durchsucht in %2 s")
-                         .arg(german.toString(static_cast<qulonglong>(r.states)))
-                         .arg(german.toString(r.seconds, 'f', 2)));
+    if (r.states == 0)
+        states_->setText(QStringLiteral("Entschieden, ohne zu suchen."));
+    else
+        states_->setText(QStringLiteral("%1 Zustände durchsucht in %2 s")
+                             .arg(german.toString(static_cast<qulonglong>(r.states)))
+                             .arg(german.toString(r.seconds, 'f', 2)));
     bar_->setValue(r.verdict == solver::Verdict::Unknown ? bar_->value() : 1000);
     cancel_->setEnabled(false);
     editorChanged();
