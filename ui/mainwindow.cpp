@@ -36,26 +36,23 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), game_(*this)
     panel1_->setFocusPolicy(Qt::NoFocus);
     setCentralWidget(panel1_);
 
-    field_ = new FieldWidget(panel1_);
-    // Two pixels wider than designed so that the sunken border leaves the last column whole.
-    field_->setGeometry(tw(120), tw(120), tw(6040) + 2, tw(4575));
+    buildPanels(this, panel1_);
     // Steps are dropped while a modal window is open, like the guards' ticks.
     auto steer = [this](void (Game::*key)()) {
         return [this, key] {
             if (heldByModalWindow(this))
                 return;
-            TileGrid::Batch batch(*field_);
+            TileGrid::Batch batch(*field());
             (game_.*key)();
         };
     };
-    connect(field_, &FieldWidget::keyleft, this, steer(&Game::keyleft));
-    connect(field_, &FieldWidget::keyup, this, steer(&Game::keyup));
-    connect(field_, &FieldWidget::keyright, this, steer(&Game::keyright));
-    connect(field_, &FieldWidget::keydown, this, steer(&Game::keydown));
+    connect(field(), &FieldWidget::keyleft, this, steer(&Game::keyleft));
+    connect(field(), &FieldWidget::keyup, this, steer(&Game::keyup));
+    connect(field(), &FieldWidget::keyright, this, steer(&Game::keyright));
+    connect(field(), &FieldWidget::keydown, this, steer(&Game::keydown));
 
-    status_ = new StatusPanel(panel1_);
-    status_->setGeometry(twRect(6240, 120, 1335, 4575));
-    connect(ClickFilter::on(status_->quitPicture()), &ClickFilter::clicked, this, &MainWindow::Image1_Click);
+    connect(ClickFilter::on(statusPanel()->quitPicture()), &ClickFilter::clicked, this,
+            &MainWindow::Image1_Click);
 
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -65,12 +62,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), game_(*this)
     timer1_.start();
 
     {
-        TileGrid::Batch batch(*field_);
+        TileGrid::Batch batch(*field());
         game_.Form_Load();
     }
     setUpSecondaryWindows();
     setUpEditor();
-    field_->setFocus();
+    field()->setFocus();
     placeOnScreen();
 }
 
@@ -117,27 +114,6 @@ void MainWindow::placeOnScreen()
 
 // ---------------------------------------------------------------- Screen
 
-void MainWindow::cellChanged(int index, Picture picture)
-{
-    field_->setCell(index, picture);
-}
-
-void MainWindow::digitChanged(StatusField field, int cell, int number)
-{
-    status_->setDigit(field, cell, number);
-}
-
-void MainWindow::repaintNow()
-{
-    repaint();
-}
-
-MessageResult MainWindow::message(std::string_view text, MessageKind kind)
-{
-    field_->showChanged();  // what happened before the box is on screen while it is open
-    return runMessageBox(this, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), kind);
-}
-
 std::string MainWindow::chooseFile(std::string_view title, std::string_view filter, std::string_view startDir)
 {
     auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
@@ -156,17 +132,17 @@ std::string MainWindow::chooseFile(std::string_view title, std::string_view filt
 
 void MainWindow::menunew_Click()
 {
-    TileGrid::Batch batch(*field_);
+    TileGrid::Batch batch(*field());
     game_.menunew_Click();
 }
 void MainWindow::menureload_Click()
 {
-    TileGrid::Batch batch(*field_);
+    TileGrid::Batch batch(*field());
     game_.menureload_Click();
 }
 void MainWindow::menuloadgame_Click()
 {
-    TileGrid::Batch batch(*field_);
+    TileGrid::Batch batch(*field());
     game_.menuloadgame_Click();
 }
 
@@ -193,19 +169,19 @@ void MainWindow::Timer1_Timer()
     if (heldByModalWindow(this))
         return;
     // The guards' moves reach the screen as one paint.
-    TileGrid::Batch batch(*field_);
+    TileGrid::Batch batch(*field());
     game_.Timer1_Timer();
 }
 
 void MainWindow::playWorld(const QString& path, int world)
 {
     {
-        TileGrid::Batch batch(*field_);
+        TileGrid::Batch batch(*field());
         game_.playWorld(fileSystemPath(path), world);
     }
     activateWindow();
     raise();
-    field_->setFocus();
+    field()->setFocus();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* e)

@@ -7,6 +7,7 @@
 
 #include "game/game.h"
 #include "game/screen.h"
+#include "ui/panelscreen.h"
 
 class QAction;
 
@@ -15,23 +16,17 @@ namespace kemuret::ui {
 class FieldWidget;
 class StatusPanel;
 
-class MainWindow : public QMainWindow, public Screen {
+class MainWindow : public QMainWindow, public PanelScreen {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
     Game& game() { return game_; }
-    FieldWidget* field() const { return field_; }
-    StatusPanel* statusPanel() const { return status_; }
     QTimer* timer1() { return &timer1_; }
     QWidget* panel() const { return panel1_; }
 
     // Screen
-    void cellChanged(int index, Picture picture) override;
-    void digitChanged(StatusField field, int cell, int number) override;
-    void repaintNow() override;
-    MessageResult message(std::string_view text, MessageKind kind) override;
     void showVictory() override;
     std::string chooseFile(std::string_view title, std::string_view filter,
                            std::string_view startDir) override;
@@ -70,8 +65,6 @@ private:
 
     Game game_;
     QWidget* panel1_ = nullptr;
-    FieldWidget* field_ = nullptr;
-    StatusPanel* status_ = nullptr;
     QTimer timer1_;
     bool ending_ = false;
     QAction* menugamemake_ = nullptr;

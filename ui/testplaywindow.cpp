@@ -28,17 +28,14 @@ TestPlayWindow::TestPlayWindow(std::vector<std::string> lines, int firstWorld, Q
     setPalette(pal);
 
     // The same field and status panel as the game window's, at the same places.
-    field_ = new FieldWidget(this);
-    field_->setGeometry(tw(120), tw(120), tw(6040) + 2, tw(4575));
-    connect(field_, &FieldWidget::keyleft, this, [this] { steer(&Game::keyleft); });
-    connect(field_, &FieldWidget::keyup, this, [this] { steer(&Game::keyup); });
-    connect(field_, &FieldWidget::keyright, this, [this] { steer(&Game::keyright); });
-    connect(field_, &FieldWidget::keydown, this, [this] { steer(&Game::keydown); });
-    status_ = new StatusPanel(this);
-    status_->setGeometry(twRect(6240, 120, 1335, 4575));
+    buildPanels(this, this);
+    connect(field(), &FieldWidget::keyleft, this, [this] { steer(&Game::keyleft); });
+    connect(field(), &FieldWidget::keyup, this, [this] { steer(&Game::keyup); });
+    connect(field(), &FieldWidget::keyright, this, [this] { steer(&Game::keyright); });
+    connect(field(), &FieldWidget::keydown, this, [this] { steer(&Game::keydown); });
     // The quit picture ends the test, not the program.
-    status_->quitPicture()->setToolTip(QStringLiteral("Test beenden"));
-    connect(ClickFilter::on(status_->quitPicture()), &ClickFilter::clicked, this, &QWidget::close);
+    statusPanel()->quitPicture()->setToolTip(QStringLiteral("Test beenden"));
+    connect(ClickFilter::on(statusPanel()->quitPicture()), &ClickFilter::clicked, this, &QWidget::close);
 
     if (editor)
         move(editor->geometry().topLeft() + QPoint(24, 24));
@@ -47,7 +44,7 @@ TestPlayWindow::TestPlayWindow(std::vector<std::string> lines, int firstWorld, Q
     connect(&timer1_, &QTimer::timeout, this, &TestPlayWindow::Timer1_Timer);
     timer1_.start();
     game_.playLines(std::move(lines));
-    field_->setFocus();
+    field()->setFocus();
 }
 
 void TestPlayWindow::replay(std::string recording)
@@ -58,14 +55,17 @@ void TestPlayWindow::replay(std::string recording)
 
 void TestPlayWindow::steer(void (Game::*key)())
 {
-    if (!replaying() && !heldByModalWindow(this))
-        (game_.*key)();
+    if (replaying() || heldByModalWindow(this))
+        return;
+    TileGrid::Batch batch(*field());
+    (game_.*key)();
 }
 
 void TestPlayWindow::Timer1_Timer()
 {
     if (heldByModalWindow(this))
         return;
+    TileGrid::Batch batch(*field());  // the tick reaches the screen as one paint
     // A recording's steps come just before the tick they precede.
     while (replaying() && recording_[replayAt_] != '.') {
         switch (recording_[replayAt_++]) {
@@ -93,26 +93,6 @@ void TestPlayWindow::keyPressEvent(QKeyEvent* e)
 }
 
 // ---------------------------------------------------------------- Screen
-
-void TestPlayWindow::cellChanged(int index, Picture picture)
-{
-    field_->setCell(index, picture);
-}
-
-void TestPlayWindow::digitChanged(StatusField field, int cell, int number)
-{
-    status_->setDigit(field, cell, number);
-}
-
-void TestPlayWindow::repaintNow()
-{
-    repaint();
-}
-
-MessageResult TestPlayWindow::message(std::string_view text, MessageKind kind)
-{
-    return runMessageBox(this, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), kind);
-}
 
 void TestPlayWindow::showVictory()
 {

@@ -11,13 +11,14 @@
 
 #include "game/game.h"
 #include "game/screen.h"
+#include "ui/panelscreen.h"
 
 namespace kemuret::ui {
 
 class FieldWidget;
 class StatusPanel;
 
-class TestPlayWindow : public QWidget, public Screen {
+class TestPlayWindow : public QWidget, public PanelScreen {
     Q_OBJECT
 public:
     // Plays `lines` (the world to test first, then those after it) with 5 lives; `firstWorld`
@@ -26,8 +27,6 @@ public:
     TestPlayWindow(std::vector<std::string> lines, int firstWorld, QWidget* editor);
 
     Game& game() { return game_; }
-    FieldWidget* field() const { return field_; }
-    StatusPanel* statusPanel() const { return status_; }
     QTimer* timer1() { return &timer1_; }
 
     // Plays a recording ("U" "R" "D" "L" steps, "." guard ticks) at the speed of the game:
@@ -37,10 +36,6 @@ public:
     bool replaying() const { return replayAt_ < recording_.size(); }
 
     // Screen
-    void cellChanged(int index, Picture picture) override;
-    void digitChanged(StatusField field, int cell, int number) override;
-    void repaintNow() override;
-    MessageResult message(std::string_view text, MessageKind kind) override;
     void showVictory() override;
     std::string chooseFile(std::string_view title, std::string_view filter,
                            std::string_view startDir) override;
@@ -55,8 +50,6 @@ private:
     void steer(void (Game::*key)());
 
     Game game_;
-    FieldWidget* field_ = nullptr;
-    StatusPanel* status_ = nullptr;
     QTimer timer1_;
     QPointer<QWidget> victory_;
     std::string recording_;
