@@ -4,32 +4,31 @@
 
 namespace kemuret {
 
+bool playCharacter(Game& game, char c)
+{
+    switch (c) {
+        case '.': game.Timer1_Timer(); return true;
+        case 'U': game.keyup(); return true;
+        case 'R': game.keyright(); return true;
+        case 'D': game.keydown(); return true;
+        case 'L': game.keyleft(); return true;
+        default: return false;
+    }
+}
+
 ReplayOutcome replay(Game& game, std::string_view recording, int stepsPerTick)
 {
     int steps = 0;
     for (std::size_t i = 0; i < recording.size(); ++i) {
         const auto won = game.wonWorlds();
         const auto lost = game.lostLives();
-        switch (recording[i]) {
-            case '.':
-                steps = 0;
-                game.Timer1_Timer();
-                break;
-            case 'U':
-            case 'R':
-            case 'D':
-            case 'L':
-                if (++steps > stepsPerTick)
-                    return {ReplayResult::TooManySteps, i};
-                switch (recording[i]) {
-                    case 'U': game.keyup(); break;
-                    case 'R': game.keyright(); break;
-                    case 'D': game.keydown(); break;
-                    default: game.keyleft(); break;
-                }
-                break;
-            default: return {ReplayResult::BadCharacter, i};
-        }
+        const char c = recording[i];
+        if (c == '.')
+            steps = 0;
+        else if ((c == 'U' || c == 'R' || c == 'D' || c == 'L') && ++steps > stepsPerTick)
+            return {ReplayResult::TooManySteps, i};
+        if (!playCharacter(game, c))
+            return {ReplayResult::BadCharacter, i};
         if (game.wonWorlds() != won)
             return {ReplayResult::Won, i};
         if (game.lostLives() != lost)

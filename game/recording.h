@@ -30,6 +30,10 @@ struct ReplayOutcome {
     std::size_t at = 0;  // the character it ended at (counted from 0); the size when unfinished
 };
 
+// One character of a recording played on the game: a hero step or a guard tick. False,
+// with nothing done, for any other character.
+bool playCharacter(Game& game, char c);
+
 // Plays `recording` on the game from the state it is in, character by character, and stops
 // at the first character that wins, loses or breaks the rules of a recording. Characters
 // after a win are not played: `at` + 1 < size tells that the recording goes on.

@@ -1,5 +1,7 @@
 #include "game/solver_engine.h"
 
+#include "game/recording.h"
+
 namespace kemuret::solver {
 
 bool Engine::start(std::string_view line)
@@ -13,14 +15,8 @@ Engine::Outcome Engine::act(char c)
     const int hx = game_.herox(), hy = game_.heroy();
     const auto won = game_.wonWorlds();
     const auto lost = game_.lostLives();
-    switch (c) {
-        case '.': game_.Timer1_Timer(); break;
-        case 'U': game_.keyup(); break;
-        case 'R': game_.keyright(); break;
-        case 'D': game_.keydown(); break;
-        case 'L': game_.keyleft(); break;
-        default: return Outcome::Blocked;
-    }
+    if (!playCharacter(game_, c))
+        return Outcome::Blocked;
     // Either way a new game is set up, so that no Game Over or extra life ever comes of it.
     if (game_.wonWorlds() != won) {
         game_.cleardata();

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "game/recording.h"
 #include "ui/messagebox.h"
 #include "ui/modality.h"
 #include "ui/panels.h"
@@ -68,13 +69,7 @@ void TestPlayWindow::Timer1_Timer()
     TileGrid::Batch batch(*field());  // the tick reaches the screen as one paint
     // A recording's steps come just before the tick they precede.
     while (replaying() && recording_[replayAt_] != '.') {
-        switch (recording_[replayAt_++]) {
-            case 'U': game_.keyup(); break;
-            case 'R': game_.keyright(); break;
-            case 'D': game_.keydown(); break;
-            case 'L': game_.keyleft(); break;
-            default: break;
-        }
+        playCharacter(game_, recording_[replayAt_++]);
         if (heldByModalWindow(this))
             return;  // a step ended in "Game Over": the tick waits for the box as well
     }

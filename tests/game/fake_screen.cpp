@@ -1,5 +1,7 @@
 #include "fake_screen.h"
 
+#include "game/recording.h"
+
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
@@ -111,16 +113,7 @@ Session::Session(Raw, const std::string& file)
 
 void Session::play(std::string_view script)
 {
-    for (const char c : script) {
-        switch (c) {
-            case 'U': game.keyup(); break;
-            case 'R': game.keyright(); break;
-            case 'D': game.keydown(); break;
-            case 'L': game.keyleft(); break;
-            case '.': game.Timer1_Timer(); break;
-            default: break;
-        }
-    }
+    for (const char c : script) playCharacter(game, c);
 }
 
 }  // namespace kemuret::testing
