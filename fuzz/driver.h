@@ -3,6 +3,7 @@
 #pragma once
 
 #include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/invariants.h"
 #include "game/game.h"
@@ -62,6 +64,7 @@ enum Event : std::uint8_t {
     Snapshot,     // take the play state
     Restore,      // put it back
     StartLine,    // a world started from a line
+    PlayLines,    // the editor's test-play: a game on lines held in memory
     kEvents
 };
 
@@ -104,6 +107,17 @@ public:
                 break;
             }
             case StartLine: (void)game.startWorld(line); break;
+            case PlayLines: {
+                // The file's text cut at CR, as many lines as `arg` says (none is a game without worlds).
+                std::vector<std::string> lines;
+                for (std::string_view rest = line; lines.size() < arg % 9u && !rest.empty();) {
+                    const auto cr = rest.find('\r');
+                    lines.emplace_back(rest.substr(0, cr));
+                    rest = cr == std::string_view::npos ? std::string_view() : rest.substr(cr + 1);
+                }
+                game.playLines(std::move(lines));
+                break;
+            }
         }
         return brokenRules(game, before);
     }
