@@ -51,4 +51,20 @@ inline std::string manyGuards(bool extra)
     return line;
 }
 
+// An open room with coins all over and, with `guard`, a guard in its middle: more states than
+// a small limit holds, and the fewest ticks take a search a while.
+inline std::string openRoom(bool guard = true)
+{
+    std::vector<std::string> rows(15, std::string(20, '#'));
+    for (int y = 1; y < 14; ++y)
+        for (int x = 1; x < 19; ++x)
+            rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] =
+                (x * 7 + y * 3) % 11 == 0 ? '$' : '.';
+    rows[1][1] = '@';
+    rows[13][18] = 'D';
+    if (guard)
+        rows[7][9] = 'G';
+    return drawn(rows);
+}
+
 }  // namespace kemuret::testing

@@ -53,21 +53,6 @@ Shape shape(const std::string& rec)
     return s;
 }
 
-// An open room with a guard and coins all over: more states than a small limit holds.
-std::string openRoom(bool guard = true)
-{
-    std::vector<std::string> rows(15, std::string(20, '#'));
-    for (int y = 1; y < 14; ++y)
-        for (int x = 1; x < 19; ++x)
-            rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] =
-                (x * 7 + y * 3) % 11 == 0 ? '$' : '.';
-    rows[1][1] = '@';
-    rows[13][18] = 'D';
-    if (guard)
-        rows[7][9] = 'G';
-    return drawn(rows);
-}
-
 }  // namespace
 
 TEST(Solver, EachVerdictWithItsReason)
@@ -141,7 +126,7 @@ TEST(Solver, PlaysAsThePlayerModelAllows)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string line = openRoom(c.guard);
+        const std::string line = kemuret::testing::openRoom(c.guard);
         Options o;
         o.player = c.player;
         const Result r = solve(line, o);
@@ -186,7 +171,7 @@ TEST(Solver, FewestTicksAreProvedOrNotClaimed)
 
 TEST(Solver, ALimitGivesUnknownNeverAProof)
 {
-    const std::string line = openRoom();
+    const std::string line = kemuret::testing::openRoom();
     Options tight;
     tight.goal = Goal::Fewest;
     tight.limits.memoryBytes = 1 << 20;

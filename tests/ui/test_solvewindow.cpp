@@ -26,20 +26,6 @@ WorldCodes codesOf(const std::string& line)
     return decodeWorld(line);
 }
 
-// An open room with a guard and coins all over: the fewest ticks take the search a while.
-WorldCodes bigRoom()
-{
-    std::vector<std::string> rows(15, std::string(20, '#'));
-    for (int y = 1; y < 14; ++y)
-        for (int x = 1; x < 19; ++x)
-            rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] =
-                (x * 7 + y * 3) % 11 == 0 ? '$' : '.';
-    rows[1][1] = '@';
-    rows[13][18] = 'D';
-    rows[7][9] = 'G';
-    return codesOf(kemuret::testing::drawn(rows));
-}
-
 QAction* action(QWidget* w, const QString& text)
 {
     for (QAction* a : w->findChildren<QAction*>())
@@ -86,7 +72,7 @@ void TestSolveWindow::cancelStopsTheSearchWhileTheWindowStaysAlive()
         nullptr, [](const std::string&) {}, [](int, const WorldCodes&) { return true; });
     solver::Options fewest;
     fewest.goal = solver::Goal::Fewest;
-    w.start(0, bigRoom(), fewest);
+    w.start(0, codesOf(kemuret::testing::openRoom()), fewest);
     w.show();
     // Progress arrives through the event loop while the search goes on.
     QTRY_VERIFY_WITH_TIMEOUT(w.progressBar()->value() > 0, 10000);

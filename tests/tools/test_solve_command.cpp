@@ -1,0 +1,115 @@
+// kemuret-solve's command line: every mistake gets a clear sentence, every mode its exit status.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "game/drawn_worlds.h"
+#include "game/fake_screen.h"
+#include "tools/solve/modes.h"
+#include "tools/solve/options.h"
+
+using namespace kemuret;
+using namespace kemuret::solvetool;
+
+TEST(SolveCommand, MistakesAreNamed)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;  // a part of it
+    };
+    const std::vector<Case> cases = {
+        {{}, "Es fehlt die Weltdatei"},
+        {{"--per-tick", "3", "w.dat"}, "--per-tick will 1 oder 2, nicht \"3\""},
+        {{"--reaction", "2x", "w.dat"}, "--reaction will eine ganze Zahl von 0 bis 50"},
+        {{"--reaction"}, "Nach \"--reaction\" fehlt der Wert."},
+        {{"--pace", "0", "w.dat"}, "--pace will"},
+        {{"--memory", "0", "w.dat"}, "--memory will"},
+        {{"--time", "-1", "w.dat"}, "--time will Sekunden"},
+        {{"--time", "nan", "w.dat"}, "--time will Sekunden"},
+        {{"--frobnicate", "w.dat"}, "Unbekannte Option \"--frobnicate\""},
+        {{"w.dat", "0"}, "WELT ist die Nummer einer Welt ab 1"},
+        {{"w.dat", "1", "2"}, "Zu viele Angaben"},
+        {{"--replay", "RRX", "w.dat", "1"}, "\"X\" gehört nicht dazu"},
+        {{"--replay", "RR", "w.dat"}, "Zu einer Aufnahme gehört die Nummer ihrer WELT"},
+        {{"--report", "w.dat", "2"}, "ohne WELT"},
+        {{"--report", "--frames", "R", "w.dat", "1"}, "geht nicht zusammen"},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        std::string error;
+        EXPECT_FALSE(parseArguments(c.args, error).has_value());
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(SolveCommand, OptionsReachTheSearch)
+{
+    std::string error;
+    const auto c = parseArguments({"--pace", "3", "--fewest", "--memory", "8", "--time", "2.5", "--reaction",
+                                   "0", "--per-tick", "1", "w.dat", "4"},
+                                  error);
+    ASSERT_TRUE(c.has_value()) << error;
+    EXPECT_EQ(c->mode, Mode::Solve);
+    EXPECT_EQ(c->file, "w.dat");
+    EXPECT_EQ(c->world, 4);
+    EXPECT_EQ(c->options.player.pace, 3);
+    EXPECT_EQ(c->options.player.perTick, 1);
+    EXPECT_EQ(c->options.player.reaction, 0);
+    EXPECT_EQ(c->options.goal, solver::Goal::Fewest);
+    EXPECT_EQ(c->options.limits.memoryBytes, std::size_t{8} << 20);
+    EXPECT_EQ(c->options.limits.seconds, 2.5);
+}
+
+TEST(SolveCommand, HelpNamesEveryOption)
+{
+    std::string error;
+    const auto c = parseArguments({"--help"}, error);
+    ASSERT_TRUE(c.has_value());
+    EXPECT_TRUE(c->help);
+    for (const char* option : {"--reaction", "--per-tick", "--pace", "--fewest", "--memory", "--time",
+                               "--report", "--replay", "--frames", "--help"})
+        EXPECT_NE(helpText().find(option), std::string::npos) << option;
+}
+
+TEST(SolveCommand, ExitStatusIsTheWorstVerdict)
+{
+    kemuret::testing::TempDir dir;
+    const std::string file = dir.write(
+        "w.dat", kemuret::testing::worldFile({kemuret::testing::trivialWorld(), kemuret::testing::guardPlug(),
+                                              kemuret::testing::trivialWorld()}));
+    const std::string room =
+        dir.write("room.dat", kemuret::testing::worldFile({kemuret::testing::openRoom()}));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;  // parts of them
+    };
+    const std::vector<Case> cases = {
+        {{file, "1"}, 0, "...RR\n", ":1: gewonnen nach 3 Ticks mit 2 Schritten"},
+        {{file, "2"}, 1, "", ":2: kein Sieg möglich"},
+        {{file}, 1, "...RR\n\n...RR\n", ":3: gewonnen"},
+        {{file, "4"}, 2, "", "Die Datei hat nur 3 Welten, keine Welt 4."},
+        {{(dir.path() / "none.dat").string()}, 2, "", "Die Datei gibt es nicht."},
+        {{"--replay", "...RR", file, "1"}, 0, "gewonnen mit Zeichen 5 von 5", ""},
+        {{"--replay", "...R", file, "1"}, 1, "nicht fertig", ""},
+        {{"--report", file}, 1, "   2 kein Sieg", ""},
+        {{"--memory", "1", "--fewest", std::string(KEMURET_SOURCE_DIR) + "/worlds/game.dat", "20"},
+         3,
+         "",
+         "unentschieden: Die Speichergrenze von 1 MB"},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        std::string error;
+        const auto command = parseArguments(c.args, error);
+        ASSERT_TRUE(command.has_value()) << error;
+        std::ostringstream out, err;
+        EXPECT_EQ(run(*command, out, err), c.status) << out.str() << err.str();
+        EXPECT_NE(out.str().find(c.out), std::string::npos) << out.str();
+        EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+    }
+}
