@@ -68,11 +68,8 @@ void TestPlayWindow::Timer1_Timer()
         return;
     TileGrid::Batch batch(*field());  // the tick reaches the screen as one paint
     // A recording's steps come just before the tick they precede.
-    while (replaying() && recording_[replayAt_] != '.') {
-        playCharacter(game_, recording_[replayAt_++]);
-        if (heldByModalWindow(this))
-            return;  // a step ended in "Game Over": the tick waits for the box as well
-    }
+    // A step that ends in "Game Over" waits in its box; the ticks due meanwhile are held above.
+    while (replaying() && recording_[replayAt_] != '.') playCharacter(game_, recording_[replayAt_++]);
     if (replaying())
         ++replayAt_;
     game_.Timer1_Timer();
