@@ -1,28 +1,46 @@
 #!/bin/sh
-# Runs a test program on the X server that xvfb-run started: "bare" as it is, "openbox" with
-# openbox managing the windows (frames, placement policy), as on a desktop.
+# Runs a test program on an X server of its own: "bare" as it is, "openbox" with openbox
+# managing the windows (frames, placement policy), as on a desktop. Xvfb chooses a free display
+# itself (-displayfd), so test runs side by side never pick the same one.
 set -eu
 wm=$1
 shift
-if [ "$wm" = bare ]; then
-    exec "$@"
-fi
-command -v openbox >/dev/null || { echo "openbox is not installed"; exit 1; }
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-# Wait until openbox manages the screen (it announces itself on the root window).
+dir=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+x_pid=$!
+wm_pid=""
+stop() {
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+    kill "$x_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$dir"
+}
+trap stop EXIT
 i=0
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+until [ -s "$dir/display" ]; do
     i=$((i + 1))
-    if [ $i -gt 100 ]; then
-        echo "openbox did not start"
-        kill "$wm_pid" 2>/dev/null || true
+    if [ $i -gt 200 ] || ! kill -0 "$x_pid" 2>/dev/null; then
+        echo "Xvfb did not start:"
+        cat "$dir/xvfb.log"
         exit 1
     fi
     sleep 0.05
 done
-rc=0
-"$@" || rc=$?
-kill "$wm_pid" 2>/dev/null || true
-wait "$wm_pid" 2>/dev/null || true
-exit $rc
+DISPLAY=:$(head -n 1 "$dir/display")
+export DISPLAY
+if [ "$wm" = openbox ]; then
+    command -v openbox >/dev/null || { echo "openbox is not installed"; exit 1; }
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm_pid=$!
+    # Wait until openbox manages the screen (it announces itself on the root window).
+    i=0
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+        i=$((i + 1))
+        if [ $i -gt 100 ]; then
+            echo "openbox did not start"
+            exit 1
+        fi
+        sleep 0.05
+    done
+fi
+"$@"
