@@ -174,7 +174,7 @@ TEST_P(ReaderLines, SplitsAsTheGameReads)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, ReaderLines,
+    LineEnds, ReaderLines,
     ::testing::Values(SplitCase{"Empty", "", Ends::Cr, {}}, SplitCase{"OneCr", "\r", Ends::Cr, {""}},
                       SplitCase{"CrLfIsOneEnd", "1\r\n2\r\n", Ends::Cr, {"1", "2"}},
                       SplitCase{"CrCrIsAnEmptyLine", "1\r\r2", Ends::Cr, {"1", "", "2"}},
