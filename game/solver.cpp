@@ -181,13 +181,43 @@ public:
             return kFar;
         const int hero = cellIndex(s.herox, s.heroy);
         int best = toDoor_[hero];
+        // The way from the hero through every coin left to the door joins them all, so it is
+        // no shorter than the shortest tree that joins them (Prim's, on the walks above).
+        int left[kCells];
+        int n = 0;
         for (std::size_t k = 0; k < coins_.size(); ++k) {
             const int c = coins_[k];
             if (s.area(c % kColumns, c / kColumns) != Coin)
                 continue;
             best = std::max(best, fromCoin_[k][hero] + toDoor_[c]);
+            left[n++] = static_cast<int>(k);
         }
-        return best;
+        if (best >= kFar || n == 0)
+            return best;
+        // Tree nodes: the coins left, then the door; the hero starts the tree.
+        int reach[kCells + 1];
+        bool in[kCells + 1] = {};
+        for (int i = 0; i < n; ++i) reach[i] = fromCoin_[static_cast<std::size_t>(left[i])][hero];
+        reach[n] = toDoor_[hero];
+        int tree = 0;
+        for (int added = 0; added <= n; ++added) {
+            int next = -1;
+            for (int i = 0; i <= n; ++i)
+                if (!in[i] && (next < 0 || reach[i] < reach[next]))
+                    next = i;
+            in[next] = true;
+            tree += reach[next];
+            for (int i = 0; i <= n; ++i) {
+                if (in[i])
+                    continue;
+                const int d = next == n ? toDoor_[coins_[static_cast<std::size_t>(left[i])]]
+                              : i == n  ? toDoor_[coins_[static_cast<std::size_t>(left[next])]]
+                                        : fromCoin_[static_cast<std::size_t>(left[i])]
+                                                  [coins_[static_cast<std::size_t>(left[next])]];
+                reach[i] = std::min(reach[i], d);
+            }
+        }
+        return std::max(best, tree);
     }
 
     int coinsLeft(const WorldState& s) const
