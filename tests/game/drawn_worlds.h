@@ -51,15 +51,17 @@ inline std::string manyGuards(bool extra)
     return line;
 }
 
-// An open room with coins all over and, with `guard`, a guard in its middle: more states than
-// a small limit holds, and the fewest ticks take a search a while.
-inline std::string openRoom(bool guard = true)
+// An open room with coins all over and, with `guard`, a guard in its middle; with `forest`, a
+// third of it forest, which gives the fewest ticks more states than a small limit holds.
+inline std::string openRoom(bool guard = true, bool forest = false)
 {
     std::vector<std::string> rows(15, std::string(20, '#'));
     for (int y = 1; y < 14; ++y)
         for (int x = 1; x < 19; ++x)
-            rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] =
-                (x * 7 + y * 3) % 11 == 0 ? '$' : '.';
+            rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = (x * 7 + y * 3) % 11 == 0 ? '$'
+                                                                             : forest && (x + y) % 3 == 0
+                                                                                 ? '%'
+                                                                                 : '.';
     rows[1][1] = '@';
     rows[13][18] = 'D';
     if (guard)

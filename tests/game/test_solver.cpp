@@ -171,7 +171,7 @@ TEST(Solver, FewestTicksAreProvedOrNotClaimed)
 
 TEST(Solver, ALimitGivesUnknownNeverAProof)
 {
-    const std::string line = kemuret::testing::openRoom();
+    const std::string line = kemuret::testing::openRoom(true, true);
     Options tight;
     tight.goal = Goal::Fewest;
     tight.limits.memoryBytes = 1 << 20;

@@ -80,7 +80,7 @@ TEST(SolveCommand, ExitStatusIsTheWorstVerdict)
         "w.dat", kemuret::testing::worldFile({kemuret::testing::trivialWorld(), kemuret::testing::guardPlug(),
                                               kemuret::testing::trivialWorld()}));
     const std::string room =
-        dir.write("room.dat", kemuret::testing::worldFile({kemuret::testing::openRoom()}));
+        dir.write("room.dat", kemuret::testing::worldFile({kemuret::testing::openRoom(true, true)}));
     struct Case {
         std::vector<std::string> args;
         int status;
