@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/worldcheck.h"
+#include "tools/wholenumber.h"
 
 namespace {
 
@@ -32,15 +33,7 @@ const char* const kHelp =
     "Rückgabewert: 0 nur Hinweise, 1 Warnungen, 2 Fehler oder eine Datei ist nicht lesbar (oder\n"
     "der Aufruf ist falsch).\n";
 
-bool wholeNumber(const std::string& t, long low, long high, long& out)
-{
-    long v = 0;
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || end != t.data() + t.size() || v < low || v > high)
-        return false;
-    out = v;
-    return true;
-}
+using kemuret::tools::wholeNumber;
 
 int usage(const std::string& why)
 {

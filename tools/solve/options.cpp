@@ -1,5 +1,7 @@
 #include "tools/solve/options.h"
 
+#include "tools/wholenumber.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -7,16 +9,7 @@ namespace kemuret::solvetool {
 
 namespace {
 
-// A whole number in [low, high], nothing else around it.
-bool wholeNumber(const std::string& text, long low, long high, long& out)
-{
-    long v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high)
-        return false;
-    out = v;
-    return true;
-}
+using kemuret::tools::wholeNumber;
 
 bool decimal(const std::string& text, double low, double high, double& out)
 {
