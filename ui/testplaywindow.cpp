@@ -1,5 +1,6 @@
 #include "ui/testplaywindow.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 
 #include "game/recording.h"
@@ -82,6 +83,19 @@ void TestPlayWindow::keyPressEvent(QKeyEvent* e)
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+void TestPlayWindow::closeEvent(QCloseEvent* e)
+{
+    // Closing the test returns to the editor, whatever the window manager would focus next;
+    // once this window is gone, so that the editor is no longer blocked by it.
+    if (QWidget* editor = parentWidget()) {
+        QTimer::singleShot(0, editor, [editor] {
+            editor->raise();
+            editor->activateWindow();
+        });
+    }
+    QWidget::closeEvent(e);
 }
 
 // ---------------------------------------------------------------- Screen

@@ -45,6 +45,7 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void steer(void (Game::*key)());

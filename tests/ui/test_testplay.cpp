@@ -114,6 +114,7 @@ private slots:
         QTRY_VERIFY(alive.isNull());
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(editor->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), editor.data());  // back in the editor
         // World, lives, points and file as they were (the guards may have stepped on since).
         Main now = stateOf(game->game());
         now.play = main.play;
