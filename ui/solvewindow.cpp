@@ -93,32 +93,30 @@ void SolveWindow::start(int world, const WorldCodes& codes, const solver::Option
 
     solver::Options o = options;
     o.limits.cancel = &stop_;
-    // Reports reach the window through its event loop, at most ten a second.
+    // Reports reach the window through its event loop, at most ten a second; those of an
+    // earlier search are dropped.
     QPointer<SolveWindow> self(this);
+    auto post = [self, generation](auto call) {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, generation, call] {
+                if (self && self->generation_ == generation)
+                    call(*self);
+            },
+            Qt::QueuedConnection);
+    };
     auto last = std::make_shared<std::chrono::steady_clock::time_point>();
-    o.limits.progress = [self, last, generation](const solver::Progress& p) {
+    o.limits.progress = [post, last](const solver::Progress& p) {
         const auto now = std::chrono::steady_clock::now();
         if (now - *last < std::chrono::milliseconds(100))
             return;
         *last = now;
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, p, generation] {
-                if (self && self->generation_ == generation)
-                    self->progressed(p);
-            },
-            Qt::QueuedConnection);
+        post([p](SolveWindow& w) { w.progressed(p); });
     };
     const std::string line = encodeWorld(codes);
-    worker_ = std::thread([self, o, line, generation] {
+    worker_ = std::thread([post, o, line] {
         const solver::Result r = solver::solve(line, o);
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, r, generation] {
-                if (self && self->generation_ == generation)
-                    self->done(r);
-            },
-            Qt::QueuedConnection);
+        post([r](SolveWindow& w) { w.done(r); });
     });
 }
 

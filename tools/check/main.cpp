@@ -1,13 +1,11 @@
 // kemuret-check FILE...: reads world files as the game reads them and reports every finding
 // as "FILE:WORLD: Fehler|Warnung|Hinweis: message", so that editors can jump to the world.
-#include <charconv>
-#include <cmath>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "game/worldcheck.h"
-#include "tools/wholenumber.h"
+#include "tools/numbers.h"
 
 namespace {
 
@@ -32,8 +30,6 @@ const char* const kHelp =
     "\n"
     "Rückgabewert: 0 nur Hinweise, 1 Warnungen, 2 Fehler oder eine Datei ist nicht lesbar (oder\n"
     "der Aufruf ist falsch).\n";
-
-using kemuret::tools::wholeNumber;
 
 int usage(const std::string& why)
 {
@@ -76,19 +72,13 @@ int main(int argc, char** argv)
             if (!value(v))
                 return usage("Nach \"--time\" fehlt der Wert.");
             double s = 0;
-            std::size_t used = 0;
-            try {
-                s = std::stod(v, &used);
-            } catch (...) {
-                used = 0;
-            }
-            if (v.empty() || used != v.size() || !std::isfinite(s) || s < 0 || s > 86400)
+            if (!kemuret::tools::decimal(v, 0, 86400, s))
                 return usage("--time will Sekunden von 0 bis 86400, nicht \"" + v + "\".");
             check.options.solveOptions.limits.seconds = s;
         } else if (a == "--reaction") {
             if (!value(v))
                 return usage("Nach \"--reaction\" fehlt der Wert.");
-            if (!wholeNumber(v, 0, 50, n))
+            if (!kemuret::tools::wholeNumber(v, 0, 50, n))
                 return usage("--reaction will eine ganze Zahl von 0 bis 50, nicht \"" + v + "\".");
             check.options.reaction = static_cast<int>(n);
         } else if (a == "--wins") {

@@ -1,34 +1,11 @@
 #include "tools/solve/options.h"
 
-#include "tools/wholenumber.h"
-
-#include <charconv>
-#include <cmath>
+#include "tools/numbers.h"
 
 namespace kemuret::solvetool {
 
-namespace {
-
-using kemuret::tools::wholeNumber;
-
-bool decimal(const std::string& text, double low, double high, double& out)
-{
-    if (text.empty())
-        return false;
-    std::size_t used = 0;
-    double v = 0;
-    try {
-        v = std::stod(text, &used);
-    } catch (...) {
-        return false;
-    }
-    if (used != text.size() || !std::isfinite(v) || v < low || v > high)
-        return false;
-    out = v;
-    return true;
-}
-
-}  // namespace
+using tools::decimal;
+using tools::wholeNumber;
 
 std::string helpText()
 {
@@ -88,43 +65,37 @@ std::optional<Command> parseArguments(const std::vector<std::string>& args, std:
         std::string v;
         long n = 0;
         double d = 0;
+        // The value of a numeric option, with a sentence on what it wants when it is wrong.
+        auto whole = [&](long low, long high, const char* wanted, const char* why, long& out) {
+            if (!value(v))
+                return false;
+            if (!wholeNumber(v, low, high, out)) {
+                error = a + " will " + wanted + ", nicht \"" + v + "\"" + why + ".";
+                return false;
+            }
+            return true;
+        };
         if (a == "--help" || a == "-h") {
             c.help = true;
             return c;
         } else if (a == "--reaction") {
-            if (!value(v))
+            if (!whole(0, 50, "eine ganze Zahl von 0 bis 50", "", n))
                 return std::nullopt;
-            if (!wholeNumber(v, 0, 50, n)) {
-                error = "--reaction will eine ganze Zahl von 0 bis 50, nicht \"" + v + "\".";
-                return std::nullopt;
-            }
             c.options.player.reaction = static_cast<int>(n);
         } else if (a == "--per-tick") {
-            if (!value(v))
+            if (!whole(1, 2, "1 oder 2", ": mehr Schritte zwischen zwei Ticks erlauben die Aufnahmen nicht",
+                       n))
                 return std::nullopt;
-            if (!wholeNumber(v, 1, 2, n)) {
-                error = "--per-tick will 1 oder 2, nicht \"" + v +
-                        "\": mehr Schritte zwischen zwei Ticks erlauben die Aufnahmen nicht.";
-                return std::nullopt;
-            }
             c.options.player.perTick = static_cast<int>(n);
         } else if (a == "--pace") {
-            if (!value(v))
+            if (!whole(1, 50, "eine ganze Zahl von 1 bis 50", "", n))
                 return std::nullopt;
-            if (!wholeNumber(v, 1, 50, n)) {
-                error = "--pace will eine ganze Zahl von 1 bis 50, nicht \"" + v + "\".";
-                return std::nullopt;
-            }
             c.options.player.pace = static_cast<int>(n);
         } else if (a == "--fewest") {
             c.options.goal = solver::Goal::Fewest;
         } else if (a == "--memory") {
-            if (!value(v))
+            if (!whole(1, 65536, "eine ganze Zahl von 1 bis 65536 (MB)", "", n))
                 return std::nullopt;
-            if (!wholeNumber(v, 1, 65536, n)) {
-                error = "--memory will eine ganze Zahl von 1 bis 65536 (MB), nicht \"" + v + "\".";
-                return std::nullopt;
-            }
             c.options.limits.memoryBytes = static_cast<std::size_t>(n) << 20;
         } else if (a == "--time") {
             if (!value(v))

@@ -1,0 +1,39 @@
+// Numbers from the command line, taken only when the whole argument is one.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace kemuret::tools {
+
+// A whole number in [low, high], nothing else around it.
+inline bool wholeNumber(const std::string& text, long low, long high, long& out)
+{
+    long v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high)
+        return false;
+    out = v;
+    return true;
+}
+
+// A finite decimal number in [low, high], nothing else around it.
+inline bool decimal(const std::string& text, double low, double high, double& out)
+{
+    if (text.empty())
+        return false;
+    std::size_t used = 0;
+    double v = 0;
+    try {
+        v = std::stod(text, &used);
+    } catch (...) {
+        return false;
+    }
+    if (used != text.size() || !std::isfinite(v) || v < low || v > high)
+        return false;
+    out = v;
+    return true;
+}
+
+}  // namespace kemuret::tools
