@@ -38,10 +38,10 @@ bool germanTranslationsLoaded()
 
 void setUpApplication()
 {
-    // No application display name: on X11 Qt would append it to every window caption.
+    // No application display name: on X11 Qt would append it to every window caption. No
+    // program-wide window icon either: every window names its own, and the victory window has
+    // none (an application icon would show in its place).
     QCoreApplication::setApplicationName(QStringLiteral("kemuret"));
-    // No program-wide window icon either: every window names its own, and the victory window
-    // has none (an application icon would show in its place).
     // Lets Wayland docks match the window to the menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kemuret.Kemuret"));
     // Qt's own file dialog everywhere: it speaks German with the translations, blocks like
