@@ -39,6 +39,9 @@ public:
                 forest_.push_back(i);
             else if (c == Stone)
                 ++stones_;
+            // A stone can come to stand wherever there is no wall or door.
+            if (c != Wall && c != Door)
+                open_.push_back({static_cast<std::int8_t>(x), static_cast<std::int8_t>(y)});
         }
         cooldownBits_ = 0;
         while ((1 << cooldownBits_) < pace) ++cooldownBits_;
@@ -59,9 +62,9 @@ public:
         Bits b{out};
         b.put(s.hasHero ? cellIndex(s.herox, s.heroy) : 0, 9);
         int found = 0;
-        for (int i = 0; i < kCells && found < stones_; ++i)
-            if (s.area(i % kColumns, i / kColumns) == Stone) {
-                b.put(i, 9);
+        for (std::size_t k = 0; k < open_.size() && found < stones_; ++k)
+            if (s.area(open_[k].x, open_[k].y) == Stone) {
+                b.put(cellIndex(open_[k].x, open_[k].y), 9);
                 ++found;
             }
         for (; found < stones_; ++found) b.put(0, 9);  // cannot happen: stones are never lost
@@ -146,8 +149,12 @@ private:
         }
     };
 
+    struct Place {
+        std::int8_t x, y;
+    };
     WorldState start_;
     std::vector<int> marks_, forest_;
+    std::vector<Place> open_;  // the cells that are no wall or door, in scan order
     int stones_ = 0;
     int cooldownBits_ = 0;
     std::size_t coarseBytes_ = 0, bytes_ = 0;
@@ -478,7 +485,7 @@ public:
         std::size_t peak = 0;
         std::size_t expanded = 0;
         bool full = false;
-        WorldState s, a, b;
+        WorldState s, a;
         auto elapsed = [&] {
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
         };
@@ -510,9 +517,11 @@ public:
             ++expanded;
             const bool mayStep = cooldown == 0;
             const int firstOnly = node == root ? setup_.forcedFirst : -1;
-            // Every way through one tick interval: 0, 1 or 2 steps, then the tick.
-            auto tryTick = [&](const WorldState& from, std::uint8_t move, int cool) {
-                engine_.put(from);
+            // Every way through one tick interval: 0, 1 or 2 steps, then the tick; from `from`,
+            // or from where the game stands when that is null (a put costs a state copy).
+            auto tryTick = [&](const WorldState* from, std::uint8_t move, int cool) {
+                if (from)
+                    engine_.put(*from);
                 if (engine_.act('.') != Engine::Outcome::Going)
                     return;
                 const int nextCool = cool > 0 ? cool - 1 : 0;
@@ -537,7 +546,7 @@ public:
                 }
             };
             if (firstOnly < 0)
-                tryTick(s, packMove(0, 0, 0), cooldown);
+                tryTick(&s, packMove(0, 0, 0), cooldown);
             if (mayStep) {
                 for (int d1 = 0; d1 < 4; ++d1) {
                     if (firstOnly >= 0 && d1 != firstOnly)
@@ -550,11 +559,13 @@ public:
                     }
                     if (o1 != Engine::Outcome::Going)
                         continue;
-                    a = engine_.state();
                     const int cool = pace > 1 ? pace : 0;
-                    tryTick(a, packMove(1, d1, 0), cool);
-                    if (perTick < 2)
+                    if (perTick < 2) {
+                        tryTick(nullptr, packMove(1, d1, 0), cool);
                         continue;
+                    }
+                    a = engine_.state();
+                    tryTick(nullptr, packMove(1, d1, 0), cool);
                     for (int d2 = 0; d2 < 4; ++d2) {
                         engine_.put(a);
                         const auto o2 = engine_.act(kStepChar[d2]);
@@ -564,8 +575,7 @@ public:
                         }
                         if (o2 != Engine::Outcome::Going)
                             continue;
-                        b = engine_.state();
-                        tryTick(b, packMove(2, d1, d2), 0);
+                        tryTick(nullptr, packMove(2, d1, d2), 0);
                     }
                 }
             }
