@@ -25,9 +25,12 @@ test: build
 	@grep -E "tests passed|Total Test time" build/test.log
 
 asan: deps
-	@cmake --preset asan >/dev/null
-	@cmake --build --preset asan -j $(JOBS)
-	@ctest --preset asan -j $(JOBS)
+	@./scripts/quietly.sh build-asan/configure.log "Configuring the sanitizer build" cmake --preset asan
+	@./scripts/quietly.sh build-asan/build.log "Building with sanitizers (log: build-asan/build.log)" \
+		cmake --build --preset asan -j $(JOBS)
+	@./scripts/quietly.sh build-asan/test.log "Testing with sanitizers (log: build-asan/test.log)" \
+		ctest --preset asan -j $(JOBS)
+	@grep -E "tests passed|Total Test time" build-asan/test.log
 
 bench: build
 	@./build/bin/bench
