@@ -49,6 +49,9 @@ std::string saveFailureText(int err);
 
 enum class SaveResult { Saved, Declined, Failed };
 
+// The searches of one save take about this long at most, however many worlds there are.
+constexpr int kSaveProofSeconds = 3;
+
 // The editor's save: checks every world, lets `goAhead` decide when some world is not
 // playable (it gets the findings, worlds counted from 1), then writes the worlds as a
 // world file with saveWorldFile. Failed with the reason in `error`; Declined when
