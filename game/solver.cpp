@@ -703,9 +703,12 @@ Result searchFrom(Engine& engine, const WorldState start, int startTicks, const 
     setup.seconds = o.limits.seconds * share;
     Result coarse;
     bool triedCoarse = false;
-    if (o.goal == Goal::AnyWin && start.guards + 0 > 0) {
-        // First a quick look that does not tell trampled forest from standing: it finds most
-        // wins at once; what it finds is a real win, but what it misses proves nothing.
+    bool forest = false;
+    for (int i = 0; i < kCells && !forest; ++i) forest = start.area(i % kColumns, i / kColumns) == Forest;
+    if (o.goal == Goal::AnyWin && start.guards > 0 && forest) {
+        // First a quick look that does not tell trampled forest from standing (it matters only
+        // to guards and stones): it finds most wins at once; what it finds is a real win, but
+        // what it misses proves nothing.
         SearchSetup quick = setup;
         quick.coarse = true;
         quick.memoryBytes = setup.memoryBytes / 4;

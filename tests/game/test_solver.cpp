@@ -271,17 +271,16 @@ TEST(Solver, APatrolIsTheCellsAGuardVisits)
 
 TEST(Solver, AnExhaustiveSearchSeesTheSameStatesWhateverItsGoal)
 {
-    // The guard turns at the coin and walks down the dead-end corridor to the hero: every way
-    // ends in a catch. With guards the quick first look runs before the exact search, and
-    // without forest both see every reachable state: twice the count of the one search for
-    // the fewest ticks.
-    const std::string line = drawn({"#############", "#@.......G$D#"});
+    // The guard walks up to the forest and back, for ever between the hero and the coin. With
+    // guards and forest the quick first look runs before the exact search; the exact search
+    // then sees every reachable state, as the one for the fewest ticks does.
+    const std::string line = drawn({"#############", "#@.%.....G$D#"});
     Options fewest;
     fewest.goal = Goal::Fewest;
     const Result exact = solve(line, fewest);
     const Result any = solve(line, {});
     ASSERT_EQ(exact.verdict, Verdict::NoWin) << describe(exact);
     ASSERT_EQ(any.verdict, Verdict::NoWin) << describe(any);
-    EXPECT_GT(exact.states, 4u);
-    EXPECT_EQ(any.states, 2 * exact.states);
+    EXPECT_EQ(any.why, exact.why);        // "Alle erreichbaren Zustände sind durchsucht (N). ..."
+    EXPECT_GT(any.states, exact.states);  // the quick look's states come on top
 }
