@@ -25,7 +25,7 @@ ReplayOutcome replay(Game& game, std::string_view recording, int stepsPerTick)
         const char c = recording[i];
         if (c == '.')
             steps = 0;
-        else if ((c == 'U' || c == 'R' || c == 'D' || c == 'L') && ++steps > stepsPerTick)
+        else if (isStep(c) && ++steps > stepsPerTick)
             return {ReplayResult::TooManySteps, i};
         if (!playCharacter(game, c))
             return {ReplayResult::BadCharacter, i};

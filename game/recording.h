@@ -30,6 +30,16 @@ struct ReplayOutcome {
     std::size_t at = 0;  // the character it ended at (counted from 0); the size when unfinished
 };
 
+// The characters of a recording: the hero's steps and the guards' tick.
+constexpr bool isStep(char c)
+{
+    return c == 'U' || c == 'R' || c == 'D' || c == 'L';
+}
+constexpr bool isRecordingCharacter(char c)
+{
+    return isStep(c) || c == '.';
+}
+
 // One character of a recording played on the game: a hero step or a guard tick. False,
 // with nothing done, for any other character.
 bool playCharacter(Game& game, char c);

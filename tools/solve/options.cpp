@@ -1,5 +1,6 @@
 #include "tools/solve/options.h"
 
+#include "game/recording.h"
 #include "tools/numbers.h"
 
 namespace kemuret::solvetool {
@@ -112,7 +113,7 @@ std::optional<Command> parseArguments(const std::vector<std::string>& args, std:
             if (!setMode(a == "--replay" ? Mode::Replay : Mode::Frames, a) || !value(c.recording))
                 return std::nullopt;
             for (char ch : c.recording)
-                if (ch != 'U' && ch != 'R' && ch != 'D' && ch != 'L' && ch != '.') {
+                if (!isRecordingCharacter(ch)) {
                     error = "Eine Aufnahme besteht aus U, R, D, L und \".\"; \"" + std::string(1, ch) +
                             "\" gehört nicht dazu.";
                     return std::nullopt;
