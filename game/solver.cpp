@@ -167,18 +167,58 @@ private:
 // coin or door that no such walk reaches is never reached at all.
 class Estimate {
 public:
-    explicit Estimate(const WorldState& s)
+    // `stuck`: also count stones and guards that can never move as walls.
+    explicit Estimate(const WorldState& s, bool stuck = true)
     {
         for (int i = 0; i < kCells; ++i) {
             const int c = s.area(i % kColumns, i / kColumns);
             if (c == Coin)
                 coins_.push_back(i);
         }
+        if (stuck)
+            stuck_ = neverMoving(s);
         door_ = s.hasDoor ? cellIndex(s.doorx, s.doory) : -1;
         if (door_ < 0)
             return;
         for (int c : coins_) fromCoin_.push_back(flood(s, c));
         toDoor_ = flood(s, door_);
+    }
+
+    // The stones and guards that stay where they are whatever the hero does, found as the
+    // largest set that holds: a guard whose four neighbours are walls, doors or members never
+    // finds an empty cell ahead; a stone with a wall, door or member on at least one side of
+    // each axis can never be pushed (the hero cannot stand there, or the stone cannot go there).
+    // The hero can never enter such a cell: a stone he cannot push, a guard that costs a life.
+    static std::array<bool, kCells> neverMoving(const WorldState& s)
+    {
+        std::array<bool, kCells> in{};
+        for (int i = 0; i < kCells; ++i) {
+            const int c = s.area(i % kColumns, i / kColumns);
+            in[static_cast<std::size_t>(i)] = c == Stone || c == Guard;
+        }
+        auto fixed = [&](int x, int y) {
+            if (x < 0 || x >= kColumns || y < 0 || y >= kRows)
+                return true;
+            const int c = s.area(x, y);
+            return c == Wall || c == Door || in[static_cast<std::size_t>(cellIndex(x, y))];
+        };
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (int i = 0; i < kCells; ++i) {
+                if (!in[static_cast<std::size_t>(i)])
+                    continue;
+                const int x = i % kColumns, y = i / kColumns;
+                const bool stays =
+                    s.area(x, y) == Guard
+                        ? fixed(x - 1, y) && fixed(x + 1, y) && fixed(x, y - 1) && fixed(x, y + 1)
+                        : (fixed(x - 1, y) || fixed(x + 1, y)) && (fixed(x, y - 1) || fixed(x, y + 1));
+                if (!stays) {
+                    in[static_cast<std::size_t>(i)] = false;
+                    changed = true;
+                }
+            }
+        }
+        return in;
     }
 
     // Steps the hero needs at least from `s` to the open door; kFar when he never gets there.
@@ -235,7 +275,7 @@ public:
     }
 
 private:
-    static std::array<int, kCells> flood(const WorldState& s, int target)
+    std::array<int, kCells> flood(const WorldState& s, int target) const
     {
         std::array<int, kCells> d;
         d.fill(kFar);
@@ -249,7 +289,7 @@ private:
                     continue;
                 const int n = cellIndex(nx, ny);
                 const int c = s.area(nx, ny);
-                if (d[n] <= d[i] + 1 || c == Wall || c == Door)
+                if (d[n] <= d[i] + 1 || c == Wall || c == Door || stuck_[static_cast<std::size_t>(n)])
                     continue;
                 d[n] = d[i] + 1;
                 todo.push_back(n);
@@ -259,6 +299,7 @@ private:
     }
 
     std::vector<int> coins_;
+    std::array<bool, kCells> stuck_{};
     std::vector<std::array<int, kCells>> fromCoin_;
     std::array<int, kCells> toDoor_{};
     int door_ = -1;
@@ -783,7 +824,10 @@ Result solve(std::string_view line, const Options& o)
     }
     if (Estimate(start).steps(start) >= kFar) {
         r.verdict = Verdict::NoWin;
-        r.why = "Wände und geschlossene Türen trennen den Helden von einer Münze oder der Tür.";
+        r.why = Estimate(start, false).steps(start) >= kFar
+                    ? "Wände und geschlossene Türen trennen den Helden von einer Münze oder der Tür."
+                    : "Steine und Wächter, die sich nie bewegen können, trennen den Helden von einer Münze "
+                      "oder der Tür.";
         return r;
     }
     const int reaction = std::max(o.player.reaction, 0);

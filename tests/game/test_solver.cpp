@@ -79,6 +79,10 @@ TEST(Solver, EachVerdictWithItsReason)
         {"no coin", drawn({"####", "#@.D"}), Verdict::NoWin, "keine Münze"},
         {"no hero", drawn({"####", "#.$D"}), Verdict::NoWin, "keinen Helden"},
         {"the coin walled in", drawn({"#####", "#@.D#$#"}), Verdict::NoWin, "Wände und geschlossene Türen"},
+        // The stone cannot be pushed into the guard, the guard never finds an empty cell: the
+        // door behind it is as good as walled in, without a search.
+        {"a guard and a stone locked in for good", drawn({"#######", "#@$.OG#", "#####D#"}), Verdict::NoWin,
+         "Steine und Wächter, die sich nie bewegen können"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
