@@ -305,6 +305,8 @@ TEST(CheckFiles, EachCaseGetsItsGradeAndStatus)
          "Warnung: Ein Wächter fängt den Helden im 1. Tick, vor seinem ersten möglichen Schritt."},
         {"a stone dead end", kemuret::testing::stoneDeadEnd(), 1, "Warnung: Die Welt ist nicht zu gewinnen"},
         {"a guard plug", kemuret::testing::guardPlug(), 1, "die Wächter versperren den Weg"},
+        {"a guard locked in by a stone", kemuret::testing::drawn({"#######", "#@$.OG#", "#####D#"}), 1,
+         "Warnung: Die Welt ist nicht zu gewinnen: Steine und Wächter, die sich nie bewegen können"},
         {"trivially won", kemuret::testing::trivialWorld(), 0, ""},
         {"no win: no coin", kemuret::testing::drawn({"####", "#@.D"}), 1,
          "Warnung: Keine Münze; die Tür geht nie auf."},
