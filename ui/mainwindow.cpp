@@ -37,6 +37,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), game_(*this)
     setCentralWidget(panel1_);
 
     buildPanels(this, panel1_);
+    // Guards walk ten times a second for as long as the game is open: keep that cheap.
+    field()->drawOnServer();
     // Steps are dropped while a modal window is open, like the guards' ticks.
     auto steer = [this](void (Game::*key)()) {
         return [this, key] {

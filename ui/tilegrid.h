@@ -3,10 +3,13 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 
 #include "game/tiles.h"
 
 namespace kemuret::ui {
+
+class X11Canvas;
 
 // Keeps the picture of every cell itself and repaints only the cells that change.
 class TileGrid : public QWidget {
@@ -14,6 +17,15 @@ class TileGrid : public QWidget {
 public:
     // `inset`: pixels from the widget's edge to the first cell.
     TileGrid(int inset, QWidget* parent);
+    ~TileGrid() override;
+
+    // On X11, the grid becomes a window of its own that shows changed cells by copies of
+    // pictures kept on the X server: no paint, no image upload and no wait for the server
+    // per change, which is most of what a tick of many guards costs through Qt's backing
+    // store. The pixels are the ones Qt paints. Elsewhere, or on an X server whose pixels
+    // the pictures cannot be copied in as they are, Qt paints as always. Call before the
+    // grid is shown.
+    void drawOnServer();
 
     static QRect cellRect(int index, int inset);
     QRect cellRect(int index) const { return cellRect(index, inset_); }
@@ -47,9 +59,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    QPaintEngine* paintEngine() const override;
 
 private:
     QRegion changedRegion();
+    X11Canvas* canvas();
+    void paintOnServer(const QRegion& region);
+    void copyCell(int index);
 
     int inset_;
     std::array<Picture, kCells> cells_{};
@@ -57,6 +73,14 @@ private:
     bool anyChanged_ = false;
     bool updatePending_ = false;
     int batches_ = 0;
+
+    // The server's copies: one pixmap per picture, then the frame (black and the border),
+    // at the device pixel ratio and size they were made for.
+    bool onServer_ = false;
+    std::unique_ptr<X11Canvas> canvas_;
+    WId canvasWindow_ = 0;
+    qreal canvasRatio_ = 0;
+    QSize canvasSize_;
 };
 
 }  // namespace kemuret::ui
