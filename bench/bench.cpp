@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timing of the hot paths: a guard tick, a hero step, a world load.
 #include <benchmark/benchmark.h>
 

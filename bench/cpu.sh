@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU of the game's window with 41 guards walking against a bare Qt window of the same size
 # with an idle 100 ms timer, both at once on one Xvfb, as a ratio. A third window, the bare
 # one repainting a single cell a tick, shows what any change on screen costs by itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two windows the CPU benchmark compares (bench/cpu.sh):
 //   kemuret-cpu-window game   the game's main window playing a world of 41 walking guards
 //   kemuret-cpu-window bare   a plain Qt window of the same size with an idle 100 ms timer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world the benchmarks play: 41 guards spread over an open field, the hero walled into
 // a corner so that no catch (and no reload) ever interrupts the ticks.
 #pragma once

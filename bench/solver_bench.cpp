@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain command `kemuret-solve FILE WORLD` on every world of a file, as a user runs it, with
 // its default options: time, peak memory (the process's own) and verdict per world.
 //   bench-solver [FILE...]     (make bench-solver; without FILE every shipped world file)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How much of game/ the fuzz corpus and a soak reach: builds the targets with clang's
 # source coverage, replays the corpus `make fuzz` grew (build-fuzz/corpus) and runs a
 # soak, then prints llvm-cov's report for game/.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays events on the real game through a screen that shows nothing and answers message
 // boxes as told: the common ground of the play fuzz target and the soak.
 #pragma once

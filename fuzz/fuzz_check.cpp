@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the checker on any file, and what it finds no error or warning in really is a
 // playable world. Without the search, which would spend its time limit on every world.
 #include <cstddef>

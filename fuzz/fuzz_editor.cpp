@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the editor's document. A world file is loaded, edited (strokes, inserts,
 // deletes, shifts), undone and redone, saved and loaded again.
 //   byte 0      bit 0: read lone LFs as line ends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: a world file and a run of events played through the game, with the rules of
 // play checked after every event.
 //   byte 0      the world to start at (1..8)

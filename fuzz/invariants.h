@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What must hold after every event of play, whatever the world file and the events were.
 // Shared by the fuzz targets and the soak; each broken rule is one line of text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target over saved inputs without libFuzzer (for the coverage build).
 #include <cstdint>
 #include <filesystem>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target for SECONDS seconds, side by side, on a corpus seeded from the
 # shipped worlds and fuzz/seeds, then the soak for EVENTS events. Any finding fails.
 #   fuzz/run.sh [BUILD [SECONDS [EVENTS]]]        (make fuzz FUZZ_SECONDS=... SOAK_EVENTS=...)

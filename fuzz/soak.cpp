@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The soak: random keys, ticks, menu commands and message-box answers over the shipped
 // worlds and random ones, with the rules of play checked after every event.
 //   kemuret-soak [--events N] [--seed S] [WORLDFILE...]

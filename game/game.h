@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running game: field cells, `area`, game values, and every procedure of the
 // game window that decides a rule. It owns its state and shows it only through a Screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A screen that shows nothing and answers every box with OK or Yes: for playing the real
 // game where nobody watches (the solver, the checker, benchmarks).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recorded wins: a recordings file holds one line per world (line n plays world n) of
 // "U" "R" "D" "L" hero steps and "." guard ticks, as a player could press them: at most
 // two steps between two ticks. Lines end with LF, CR LF or CR.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one door between the rules and whatever shows them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A search for wins of one world, played on the real rules: every transition is a hero step or
 // a guard tick of a Game, from a snapshot of its world state. Shared by kemuret-solve,
 // kemuret-check and the editor's "Lösbar?".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solver's hold on the real game: one Game on a screen that shows nothing, started from a
 // world line, put into any state taken from it, and driven one key or tick at a time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tile codes, headings and the pictures a cell can show.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks worlds for what makes them unplayable, graded by how bad it is; shared by the editor
 // and kemuret-check.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one translation between world text and tile codes, both ways.
 #pragma once
 

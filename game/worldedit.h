@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world editor's document: the worlds of one file, their loading and saving,
 // the shift of a whole world by one cell, and undo/redo of whole changes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading world files: one world per line, a line ends at CR (optionally CR LF).
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Install check: builds the .deb, checks it with lintian (any error or warning fails), installs
 # it with apt-get, checks the manual pages and the tools, validates the menu entry and the
 # AppStream metainfo, starts the installed game the way the menu does (its Exec in its Path)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kemuret-iconscale IN SIZE OUT: enlarges a square picture to SIZE x SIZE pixels by a whole
 // number, each picture pixel a square of equal pixels (never smoothed), and writes it as PNG.
 // kemuret-iconscale --verify SMALL BIG: checks that BIG is SMALL enlarged that way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kemuret-shotcheck [--scale N] SHOT.png WORLDFILE [WORLD]: finds the playing field of world
 // WORLD (1 by default) of WORLDFILE in a screenshot, every picture pixel drawn as an N x N
 // square. Guards walk on their own, so a cell that starts empty or with a guard may show

@@ -18,7 +18,7 @@ is_source() {
     *.xpm | *.png | *.dat | *.gam | *.wins | *.ts | *.qm | *.md | *.json | *.xml | *.desktop.in) return 1 ;;
     esac
     # Scripts without a suffix, such as .ci/run.
-    [ "$(head -c 2 -- "$1")" = '#!' ]
+    [ "$(head -c 2 -- "$1" | tr -d '\0')" = '#!' ]
 }
 
 missing=0

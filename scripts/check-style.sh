@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The cheap gates: every C++ file as clang-format writes it, every shell script clean
 # under shellcheck. Exits 1 and names the files when one fails.
 set -eu

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages the game needs to build, test and run; skips what is there.
 set -eu
 PACKAGES="

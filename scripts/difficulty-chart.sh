@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the difficulty curve of a world file from kemuret-solve --report with gnuplot:
 # the fewest ticks to win each world (light bars where shorter wins were not ruled out) and
 # the ticks that win spends with a soldier within 3 cells straight ahead.

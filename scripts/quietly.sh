@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command with its output in a log file and shows only what a user needs: nothing
 # when it works, the log when it fails.
 #   scripts/quietly.sh LOG WHAT COMMAND...   (WHAT: a few words for the progress line)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes docs/screenshot.png from the real program: builds it, starts it under Xvfb in worlds/,
 # chooses "Neu" (F1) and grabs the window once world 1 is on the screen.
 # SCALE=2 scripts/screenshot.sh OUT.png grabs it at QT_SCALE_FACTOR=2 instead.

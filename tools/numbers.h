@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers from the command line, taken only when the whole argument is one.
 #pragma once
 

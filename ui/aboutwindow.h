@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about window `about`: title and version on black, and a soldier walking round its edges.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program sets up once at start-up, before its first window: its names, Qt's German
 // texts, Qt's own dialogs, and no settings file that outlasts the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's 20 x 15 `Feld` cells, painted with the mouse.
 #pragma once
 

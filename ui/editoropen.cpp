@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a world file in the editor: what the file holds is told and asked about first.
 #include <QDir>
 #include <QLocale>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world editor: paints the worlds of one file tile by tile, pages through them,
 // shifts them, test-plays them and saves them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paths between Qt and the file system. Qt cannot carry a file name that is not UTF-8:
 // such bytes turn into replacement characters in a QString and do not come back, and a
 // file dialog started in such a folder falls back to a parent. Paths the program got from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The classic dialog fonts, asked for by name, with metric-compatible fallbacks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window `hilfe`: five pages behind a row of topic buttons, like a card index.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window `Game`: draws what the game holds and passes events on to it.
 #pragma once
 

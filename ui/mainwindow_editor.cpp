@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the world editor from the main window.
 #include "ui/mainwindow.h"
 

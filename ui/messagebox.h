@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's message boxes: its title as caption, plain text only.
 #pragma once
 

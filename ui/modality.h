@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one tick rule: while a modal window of the program is open, nobody can steer, so a
 // game behind it drops its guard ticks and hero steps.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's column of the eight tiles; a click chooses the tile to paint with.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playing field (Panel3D2) and the status panel (Panel3D3) of the main window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Screen of a window that shows a game in the game window's field and status panel:
 // the game window and the test-play window.
 #pragma once

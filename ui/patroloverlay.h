@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guards' patrols over the editor's field: the cells each guard walks through from the
 // start of the world while nothing else changes, as dots in a colour of its own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture cell of the secondary windows: shows its picture unscaled at its top-left corner.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture stores: tile, hero, guard, door and digit pictures, icons.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shift dialog `Verschieben`: moves the world in the editor by one cell.
 #pragma once
 

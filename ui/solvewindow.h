@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Lösbar?": the solver on one world of the editor, in a thread of its own, with its progress,
 // a cancel button and its verdict; "Lösung zeigen" hands the win to test-play. The editor stays
 // usable meanwhile: the search works on the world as it was when it started.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test-play: the world shown in the editor played in a game of its own, from memory, in a
 // window that looks like the game's. The running game is not touched; closing the window
 // (its close box, Escape or the quit picture) returns to the editor.

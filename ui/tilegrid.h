@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 20 x 15 picture cells inside a sunken border: the game's field and the editor's field.
 #pragma once
 

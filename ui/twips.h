@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window layouts are designed in twips; 15 twips make one logical pixel.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The victory window `Sieg`, shown when the last world of the file is finished.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures kept on the X server and copied into one window there: a change on screen costs
 // one small request, not a paint, an image upload and a wait for the server.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small worlds drawn as pictures, for the solver's and the checker's tables of cases.
 #pragma once
 

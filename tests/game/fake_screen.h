@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A screen that records what the game asks of it, and answers message boxes from a script.
 #pragma once
 

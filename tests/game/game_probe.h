@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way a test reaches past Game's interface: game values that only a long
 // play could bring about (a last life, 98 points, world 32767).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game on world lines held in memory (the editor's test-play): every load reads them as it
 // would read the lines of a file, and no file is looked at.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hero steps, pick-ups, the door, guards and catches, played as scripts:
 // U R D L are hero steps and "." is one guard tick.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every world of every shipped world file (game.dat and the chapter files *.gam) has a
 // recorded win in the file of the same name ending in ".wins" (line n for world n),
 // replayed here through the real rules, one case per world: a changed world or a changed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a world file: the old file survives every failure byte for byte.
 #include <gtest/gtest.h>
 #include <sched.h>

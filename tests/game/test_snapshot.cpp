@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The played world as one value: what snapshot() takes must be all that play depends on,
 // and restore() must bring it back, on the same game or another one.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solver plays the real rules through snapshots of the game: its verdicts, its player model
 // and its limits, and wins that a fresh game replays.
 #include <gtest/gtest.h>

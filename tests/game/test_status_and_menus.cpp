@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The digit display, extra lives, the game values and the menu commands.
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading worlds from files and the scan that builds `area`.
 #include <dirent.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world checker shared by the editor and kemuret-check.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // World text to tile codes and back, and the value of a cell's Tag.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's document: the shift, loading and saving, undo and redo.
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world file reader on its own: why it fails, what it opens, where lines end.
 #include <gtest/gtest.h>
 #include <signal.h>

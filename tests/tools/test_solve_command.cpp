@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kemuret-solve's command line: every mistake gets a clear sentence, every mode its exit status.
 #include <gtest/gtest.h>
 

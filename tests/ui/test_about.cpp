@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about window: texts, and the soldier walking round its edges step by step.
 #include <QAction>
 #include <QFontMetrics>

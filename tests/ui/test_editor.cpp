@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world editor window: opening, painting, paging, test-play, saving and closing.
 #include <fcntl.h>
 #include <sys/resource.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names that are not UTF-8 (a Latin-1 folder "welt-ä") reach the file system as the
 // bytes they are, from the dialogs of the main window to the load.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts in German whatever the locale, and no settings file left behind. Runs with
 // LANG=C and a configuration folder of its own.
 #include <QApplication>

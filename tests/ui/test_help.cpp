@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: stacking of pages and topic buttons, tab order, texts and pictures;
 // and that the pictures of all three secondary windows stay crisp on a scaled screen.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HiDPI: at QT_SCALE_FACTOR=2 the main window is twice as large and its pixel art is the 1x
 // picture enlarged pixel for pixel, never smoothed. The scale factor is fixed for a process,
 // so the 1x grab comes from a second run of this program (`--grab-1x DIR OUT.png`).

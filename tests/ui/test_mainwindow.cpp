@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: layout, menus, focus, keys, message boxes and the modal tick rule.
 #include <QAction>
 #include <QApplication>

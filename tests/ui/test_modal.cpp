@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one tick rule: whichever modal window of the program is open, the game behind it
 // takes no guard tick and no hero step, and it goes on once the window is closed.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture stores: sizes, shared artwork and the seven-segment digits.
 #include <QImage>
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quitting never drops unsaved editor work: after the quit question's "Ja", or on any other
 // close of the game window, the editor asks to save, discard or cancel; cancel keeps running.
 #include <QApplication>

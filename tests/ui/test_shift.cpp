@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shift dialog `Verschieben` working on the editor's cells.
 #include <QApplication>
 #include <QLabel>

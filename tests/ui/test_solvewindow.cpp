@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Lösbar?" and the guards' patrols in the editor: the search runs beside the event loop, can
 // be cancelled, and offers only a win that still fits the world shown.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test-play: the edited world in a game of its own, from memory; the running game untouched.
 #include <QApplication>
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The victory window: its content, and that winning shows it without stopping the game.
 #include <QFontMetrics>
 #include <QLabel>

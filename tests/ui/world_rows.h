@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Worlds for the window tests, written as rows of digits ('.' or ' ' is empty).
 #pragma once
 

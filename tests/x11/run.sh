@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program on an X server of its own: "bare" as it is, "openbox" with openbox
 # managing the windows (frames, placement policy), as on a desktop. Xvfb chooses a free display
 # itself (-displayfd), so test runs side by side never pick the same one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's field as the X server shows it: its cells are copied there from pictures kept on
 // the server, so what the player sees must be exactly what Qt paints for the same cells, while
 // guards walk, after the window is uncovered, and at any scale.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window as the X server shows it to the window manager and the player: the caption
 // (_NET_WM_NAME and WM_NAME), the icon, the frame hints and where the client area lies.
 #include <QApplication>

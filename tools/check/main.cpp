@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kemuret-check FILE...: reads world files as the game reads them and reports every finding
 // as "FILE:WORLD: Fehler|Warnung|Hinweis: message", so that editors can jump to the world.
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kemuret-solve: searches wins of world files on the real rules, as a person can play them.
 // See --help; the search itself is game/solver.h.
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of kemuret-solve: what it may be asked, checked before anything runs.
 #pragma once
 
