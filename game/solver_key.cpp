@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The solver's state key: packing a world state into its key and unpacking it again.
+#include "game/solver_key.h"
+
+#include <cstring>
+
+namespace kemuret::solver::detail {
+
+KeyCodec::KeyCodec(const WorldState& start, int pace, bool forestMatters) : start_(start)
+{
+    for (int i = 0; i < kCells; ++i) {
+        const int x = i % kColumns, y = i / kColumns;
+        const int c = start.area(x, y);
+        const bool theHero = start.hasHero && x == start.herox && y == start.heroy;
+        if (c == Coin || (c == Hero && !theHero))
+            marks_.push_back(i);
+        else if (c == Forest && forestMatters)
+            forest_.push_back(i);
+        else if (c == Stone)
+            ++stones_;
+        // A stone can come to stand wherever there is no wall or door.
+        if (c != Wall && c != Door)
+            open_.push_back({static_cast<std::int8_t>(x), static_cast<std::int8_t>(y)});
+    }
+    cooldownBits_ = 0;
+    while ((1 << cooldownBits_) < pace) ++cooldownBits_;
+    const int head = 9 + 9 * stones_ + 11 * start.guards + cooldownBits_ + static_cast<int>(marks_.size());
+    coarseBytes_ = static_cast<std::size_t>((head + 7) / 8);
+    bytes_ = coarseBytes_ + (forest_.size() + 7) / 8;
+    if (bytes_ == 0)
+        bytes_ = 1;
+}
+
+void KeyCodec::encode(const WorldState& s, int cooldown, std::uint8_t* out) const
+{
+    std::memset(out, 0, bytes_);
+    Bits b{out};
+    b.put(s.hasHero ? cellIndex(s.herox, s.heroy) : 0, 9);
+    int found = 0;
+    for (std::size_t k = 0; k < open_.size() && found < stones_; ++k)
+        if (s.area(open_[k].x, open_[k].y) == Stone) {
+            b.put(cellIndex(open_[k].x, open_[k].y), 9);
+            ++found;
+        }
+    for (; found < stones_; ++found) b.put(0, 9);  // cannot happen: stones are never lost
+    for (int g = 0; g < s.guards; ++g) {
+        b.put(cellIndex(s.guardx[g], s.guardy[g]), 9);
+        b.put(s.guarddir[g] & 3, 2);
+    }
+    b.put(cooldown, cooldownBits_);
+    for (int i : marks_)
+        b.put(s.area(i % kColumns, i / kColumns) == start_.area(i % kColumns, i / kColumns) ? 1 : 0, 1);
+    b.pos = static_cast<int>(coarseBytes_) * 8;
+    for (int i : forest_) b.put(s.area(i % kColumns, i / kColumns) == Forest ? 1 : 0, 1);
+}
+
+void KeyCodec::decode(const std::uint8_t* in, WorldState& s, int& cooldown) const
+{
+    s = start_;
+    Bits b{const_cast<std::uint8_t*>(in)};
+    const int hero = b.get(9);
+    int stoneCells[kCells];
+    for (int k = 0; k < stones_; ++k) stoneCells[k] = b.get(9);
+    // Every cell that is not for ever a wall or door starts out empty ...
+    for (int i = 0; i < kCells; ++i) {
+        const int x = i % kColumns, y = i / kColumns;
+        const int c = start_.area(x, y);
+        if (c == Empty || c == Hero || c == Guard || c == Stone || c == Forest || c == Coin)
+            s.area(x, y) = Empty;
+    }
+    // ... then gets what stands on it.
+    const int guards = start_.guards;
+    for (int g = 0; g < guards; ++g) {
+        const int cell = b.get(9);
+        s.guardx[g] = static_cast<std::int16_t>(cell % kColumns);
+        s.guardy[g] = static_cast<std::int16_t>(cell / kColumns);
+        s.guarddir[g] = static_cast<std::int16_t>(b.get(2));
+    }
+    cooldown = b.get(cooldownBits_);
+    int taken = 0;
+    for (int i : marks_) {
+        const int x = i % kColumns, y = i / kColumns;
+        if (b.get(1))
+            s.area(x, y) = start_.area(x, y);
+        else if (start_.area(x, y) == Coin)
+            ++taken;
+    }
+    b.pos = static_cast<int>(coarseBytes_) * 8;
+    for (int i : forest_)
+        if (b.get(1))
+            s.area(i % kColumns, i / kColumns) = Forest;
+    if (forest_.empty())
+        for (int i = 0; i < kCells; ++i)
+            if (start_.area(i % kColumns, i / kColumns) == Forest)
+                s.area(i % kColumns, i / kColumns) = Empty;  // trampled or not, all the same here
+    for (int k = 0; k < stones_; ++k) s.area(stoneCells[k] % kColumns, stoneCells[k] / kColumns) = Stone;
+    for (int g = 0; g < guards; ++g) s.area(s.guardx[g], s.guardy[g]) = Guard;
+    if (start_.hasHero) {
+        s.herox = static_cast<std::int16_t>(hero % kColumns);
+        s.heroy = static_cast<std::int16_t>(hero / kColumns);
+        s.area(s.herox, s.heroy) = Hero;
+    }
+    s.gotcoins = static_cast<std::int16_t>(taken);
+    if (start_.hasDoor && start_.coins > 0 && taken == start_.coins)
+        s.area(start_.doorx, start_.doory) = OpenDoor;
+}
+
+}  // namespace kemuret::solver::detail

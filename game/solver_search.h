@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The solver's search: one best-first search for a win from a world state, and its moves.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "game/solver.h"
+#include "game/solver_engine.h"
+
+namespace kemuret::solver::detail {
+
+// A hero move between two ticks: up to two steps, packed as count | first << 2 | second << 4.
+constexpr std::uint8_t packMove(int count, int first, int second)
+{
+    return static_cast<std::uint8_t>(count | (first << 2) | (second << 4));
+}
+constexpr char kStepChar[4] = {'U', 'R', 'D', 'L'};
+
+// Appends the steps of a packed move to a recording.
+void appendMove(std::string& out, std::uint8_t m);
+
+// Bytes in whole megabytes, for the messages about limits.
+std::string megabytes(std::size_t bytes);
+
+// A number with its noun, one or many: "1 Zustand", "2 Zuständen".
+std::string count(std::size_t n, const char* one, const char* many);
+
+// What stands in the way before any search: a world without hero, door or coin cannot be won.
+std::string missingPiece(const WorldState& s);
+
+// The reaction time: the guards tick before the hero can move. False when they catch him.
+bool react(Engine& engine, int ticks, int& caughtAt);
+
+// A search from `start`, `startTicks` ticks after the world began, within `share` of the limits
+// in `o`; `forcedFirst` 0..3 makes the first move begin with that step, -1 leaves it free.
+Result searchFrom(Engine& engine, WorldState start, int startTicks, const Options& o, int forcedFirst,
+                  double share);
+
+}  // namespace kemuret::solver::detail
