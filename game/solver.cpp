@@ -52,9 +52,10 @@ std::string loadFailure(std::string_view line)
 Result solve(std::string_view line, const Options& o)
 {
     Result r;
-    const std::string failure = loadFailure(line);
     Engine engine;
-    if (!failure.empty() || !engine.start(line)) {
+    if (!engine.start(line)) {
+        // The game refuses the line; the text only says where.
+        const std::string failure = loadFailure(line);
         r.verdict = Verdict::DoesNotLoad;
         r.why = failure.empty() ? "Das Spiel lädt die Welt nicht." : failure;
         return r;
@@ -106,7 +107,7 @@ FirstMoves firstMoves(std::string_view line, const Options& o)
 {
     FirstMoves f;
     Engine engine;
-    if (!loadFailure(line).empty() || !engine.start(line))
+    if (!engine.start(line))
         return f;
     if (!missingPiece(engine.state()).empty())
         return f;
@@ -140,7 +141,7 @@ Replay replay(std::string_view line, std::string_view recording, int perTick)
 {
     Replay r;
     Engine engine;
-    if (!loadFailure(line).empty() || !engine.start(line)) {
+    if (!engine.start(line)) {
         r.end = Replay::End::DoesNotLoad;
         return r;
     }
@@ -160,7 +161,7 @@ Closeness closeness(std::string_view line, std::string_view recording)
 {
     Closeness c;
     Engine engine;
-    if (!loadFailure(line).empty() || !engine.start(line))
+    if (!engine.start(line))
         return c;
     for (char ch : recording) {
         if (engine.act(ch) != Engine::Outcome::Going || ch != '.')
@@ -187,7 +188,7 @@ Closeness closeness(std::string_view line, std::string_view recording)
 std::vector<std::vector<int>> patrols(std::string_view line)
 {
     Engine engine;
-    if (!loadFailure(line).empty() || !engine.start(line))
+    if (!engine.start(line))
         return {};
     const WorldState start = engine.state();
     std::vector<std::vector<int>> cells(static_cast<std::size_t>(start.guards));
@@ -227,7 +228,7 @@ std::vector<std::vector<int>> patrols(std::string_view line)
 std::vector<Frame> frames(std::string_view line, std::string_view recording)
 {
     Engine engine;
-    if (!loadFailure(line).empty() || !engine.start(line))
+    if (!engine.start(line))
         return {};
     std::vector<Frame> out;
     auto take = [&](int tick) {
