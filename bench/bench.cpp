@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
-#include "game/nullscreen.h"
+#include "game/rules/game.h"
+#include "game/rules/nullscreen.h"
 #include "guard_field.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // a corner so that no catch (and no reload) ever interrupts the ticks.
 #pragma once
 
-#include "game/worldcodec.h"
+#include "game/rules/worldcodec.h"
 
 namespace kemuret::bench {
 

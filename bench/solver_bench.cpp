@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "game/worldfile.h"
+#include "game/files/worldfile.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "fuzz/invariants.h"
-#include "game/game.h"
-#include "game/screen.h"
+#include "game/rules/game.h"
+#include "game/rules/screen.h"
 
 namespace kemuret::fuzz {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "fuzz/driver.h"
-#include "game/worldcheck.h"
+#include "game/check/worldcheck.h"
 
 using namespace kemuret;
 

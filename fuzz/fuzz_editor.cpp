@@ -10,7 +10,8 @@
 #include <cstdlib>
 
 #include "fuzz/driver.h"
-#include "game/worldedit.h"
+#include "game/edit/worldedit.h"
+#include "game/files/atomicsave.h"
 
 using namespace kemuret;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
-#include "game/tiles.h"
+#include "game/rules/game.h"
+#include "game/rules/tiles.h"
 
 // The checks are no code under test: the fuzzer is not to steer by their branches, and
 // uninstrumented they cost a fraction of the time.

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "game/tiles.h"
-#include "game/worldcodec.h"
-#include "game/worldfile.h"
+#include "game/files/worldfile.h"
+#include "game/rules/tiles.h"
+#include "game/rules/worldcodec.h"
 #include "ui/pictures.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "game/worldcheck.h"
+#include "game/check/checkandsave.h"
 #include "ui/editorfield.h"
 #include "ui/filenames.h"
 #include "ui/fonts.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/worldedit.h"
+#include "game/edit/worldedit.h"
 #include "ui/shiftdialog.h"
 #include "ui/solvewindow.h"
 #include "ui/testplaywindow.h"

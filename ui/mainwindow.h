@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "game/game.h"
-#include "game/screen.h"
+#include "game/rules/game.h"
+#include "game/rules/screen.h"
 #include "ui/panelscreen.h"
 
 class QAction;

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "game/screen.h"
+#include "game/rules/screen.h"
 
 class QWidget;
 

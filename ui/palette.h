@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "game/tiles.h"
+#include "game/rules/tiles.h"
 
 namespace kemuret::ui {
 

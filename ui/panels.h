@@ -7,7 +7,7 @@
 #include <array>
 #include <functional>
 
-#include "game/screen.h"
+#include "game/rules/screen.h"
 #include "ui/picturebox.h"
 #include "ui/tilegrid.h"
 

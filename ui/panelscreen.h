@@ -3,7 +3,7 @@
 // the game window and the test-play window.
 #pragma once
 
-#include "game/screen.h"
+#include "game/rules/screen.h"
 
 class QWidget;
 

@@ -3,7 +3,7 @@
 
 #include <QPainter>
 
-#include "game/solver.h"
+#include "game/solver/solver.h"
 #include "ui/editorfield.h"
 
 namespace kemuret::ui {

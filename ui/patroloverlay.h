@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "game/worldcodec.h"
+#include "game/rules/worldcodec.h"
 
 namespace kemuret::ui {
 

@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include "game/tiles.h"
+#include "game/rules/tiles.h"
 
 namespace kemuret::ui {
 

@@ -3,7 +3,7 @@
 
 #include <QEvent>
 
-#include "game/worldedit.h"
+#include "game/edit/worldedit.h"
 #include "ui/editorfield.h"
 #include "ui/editorwindow.h"
 #include "ui/panels.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "game/solver.h"
-#include "game/worldcodec.h"
+#include "game/rules/worldcodec.h"
+#include "game/solver/solver.h"
 
 class QLabel;
 class QProgressBar;

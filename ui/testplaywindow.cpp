@@ -4,7 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
-#include "game/recording.h"
+#include "game/rules/recording.h"
 #include "ui/messagebox.h"
 #include "ui/modality.h"
 #include "ui/panels.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
-#include "game/screen.h"
+#include "game/rules/game.h"
+#include "game/rules/screen.h"
 #include "ui/panelscreen.h"
 
 namespace kemuret::ui {

@@ -6,7 +6,7 @@
 #include <array>
 #include <memory>
 
-#include "game/tiles.h"
+#include "game/rules/tiles.h"
 
 namespace kemuret::ui {
 

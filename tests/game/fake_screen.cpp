@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fake_screen.h"
 
-#include "game/recording.h"
+#include "game/rules/recording.h"
 
 #include <unistd.h>
 #include <algorithm>

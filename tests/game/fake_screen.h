@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
-#include "game/screen.h"
+#include "game/rules/game.h"
+#include "game/rules/screen.h"
 #include "game_probe.h"
 
 namespace kemuret::testing {

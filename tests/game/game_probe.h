@@ -3,7 +3,7 @@
 // play could bring about (a last life, 98 points, world 32767).
 #pragma once
 
-#include "game/game.h"
+#include "game/rules/game.h"
 
 namespace kemuret::testing {
 

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "fake_screen.h"
-#include "game/recording.h"
+#include "game/rules/recording.h"
 
 using namespace kemuret;
 using namespace kemuret::testing;

@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "fake_screen.h"
-#include "game/worldedit.h"
+#include "game/files/atomicsave.h"
 
 using namespace kemuret;
 using namespace kemuret::testing;

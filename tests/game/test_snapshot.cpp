@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_screen.h"
-#include "game/recording.h"
+#include "game/rules/recording.h"
 
 using namespace kemuret;
 using namespace kemuret::testing;

@@ -6,8 +6,8 @@
 #include <atomic>
 
 #include "drawn_worlds.h"
-#include "game/solver.h"
-#include "game/worldfile.h"
+#include "game/files/worldfile.h"
+#include "game/solver/solver.h"
 
 using namespace kemuret;
 using namespace kemuret::solver;

@@ -7,7 +7,7 @@
 
 #include "drawn_worlds.h"
 #include "fake_screen.h"
-#include "game/worldcheck.h"
+#include "game/check/worldcheck.h"
 
 using namespace kemuret;
 using namespace kemuret::testing;

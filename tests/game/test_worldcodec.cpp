@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_screen.h"
-#include "game/worldcodec.h"
+#include "game/rules/worldcodec.h"
 
 using namespace kemuret;
 using namespace kemuret::testing;

@@ -11,7 +11,8 @@
 #include <sstream>
 
 #include "fake_screen.h"
-#include "game/worldedit.h"
+#include "game/check/checkandsave.h"
+#include "game/edit/worldedit.h"
 
 using namespace kemuret;
 using namespace kemuret::testing;

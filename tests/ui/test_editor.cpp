@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <csignal>
 
-#include "game/worldedit.h"
+#include "game/edit/worldedit.h"
 #include "ui/editorfield.h"
 #include "ui/editorwindow.h"
 #include "ui/mainwindow.h"

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "../game/drawn_worlds.h"
-#include "game/solver.h"
+#include "game/solver/solver.h"
 #include "ui/editorfield.h"
 #include "ui/editorwindow.h"
 #include "ui/patroloverlay.h"

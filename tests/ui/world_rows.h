@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "game/worldcheck.h"
-#include "game/worldcodec.h"
+#include "game/check/worldcheck.h"
+#include "game/rules/worldcodec.h"
 
 namespace kemuret::testing {
 

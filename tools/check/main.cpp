@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/worldcheck.h"
+#include "game/check/worldcheck.h"
 #include "tools/numbers.h"
 
 namespace {

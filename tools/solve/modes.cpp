@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include "game/solver.h"
-#include "game/tiles.h"
-#include "game/worldfile.h"
+#include "game/files/worldfile.h"
+#include "game/rules/tiles.h"
+#include "game/solver/solver.h"
 
 namespace kemuret::solvetool {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/solve/options.h"
 
-#include "game/recording.h"
+#include "game/rules/recording.h"
 #include "tools/numbers.h"
 
 namespace kemuret::solvetool {

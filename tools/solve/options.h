@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/solver.h"
+#include "game/solver/solver.h"
 
 namespace kemuret::solvetool {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/solver.h"
-#include "game/solver_engine.h"
+#include "game/solver/solver.h"
+#include "game/solver/solver_engine.h"
 
 namespace kemuret::solver::detail {
 

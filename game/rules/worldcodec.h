@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/tiles.h"
+#include "game/rules/tiles.h"
 
 namespace kemuret {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/worldcodec.h"
+#include "game/rules/worldcodec.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/worldfile.h"
+#include "game/files/worldfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "game/tiles.h"
+#include "game/rules/tiles.h"
 
 namespace kemuret {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The solver's state key: packing a world state into its key and unpacking it again.
-#include "game/solver_key.h"
+#include "game/solver/solver_key.h"
 
 #include <cstring>
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "game/solver.h"
-#include "game/tiles.h"
-#include "game/worldcodec.h"
-#include "game/worldfile.h"
+#include "game/files/worldfile.h"
+#include "game/rules/tiles.h"
+#include "game/rules/worldcodec.h"
+#include "game/solver/solver.h"
 
 namespace kemuret {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/solver_engine.h"
+#include "game/solver/solver_engine.h"
 
-#include "game/recording.h"
+#include "game/rules/recording.h"
 
 namespace kemuret::solver {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/recording.h"
+#include "game/rules/recording.h"
 
-#include "game/worldfile.h"
+#include "game/files/worldfile.h"
 
 namespace kemuret {
 

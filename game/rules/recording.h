@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game.h"
+#include "game/rules/game.h"
 
 namespace kemuret {
 

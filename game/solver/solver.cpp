@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/solver.h"
+#include "game/solver/solver.h"
 
 #include <algorithm>
 #include <array>
 #include <unordered_set>
 
-#include "game/recording.h"
-#include "game/solver_engine.h"
-#include "game/solver_estimate.h"
-#include "game/solver_search.h"
+#include "game/rules/recording.h"
+#include "game/solver/solver_engine.h"
+#include "game/solver/solver_estimate.h"
+#include "game/solver/solver_search.h"
 
 namespace kemuret::solver {
 

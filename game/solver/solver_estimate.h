@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "game/solver_engine.h"
+#include "game/solver/solver_engine.h"
 
 namespace kemuret::solver::detail {
 

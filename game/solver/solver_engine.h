@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "game/game.h"
-#include "game/nullscreen.h"
+#include "game/rules/game.h"
+#include "game/rules/nullscreen.h"
 
 namespace kemuret::solver {
 

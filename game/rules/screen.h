@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/tiles.h"
+#include "game/rules/tiles.h"
 
 namespace kemuret {
 

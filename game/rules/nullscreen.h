@@ -3,7 +3,7 @@
 // game where nobody watches (the solver, the checker, benchmarks).
 #pragma once
 
-#include "game/screen.h"
+#include "game/rules/screen.h"
 
 namespace kemuret {
 

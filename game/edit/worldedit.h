@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/tiles.h"
-#include "game/worldcheck.h"
-#include "game/worldfile.h"
+#include "game/files/worldfile.h"
+#include "game/rules/tiles.h"
+#include "game/rules/worldcodec.h"
 
 namespace kemuret {
 
@@ -37,29 +37,6 @@ constexpr long long kEditorWorldLimit = 1000;
 // False, with the reader's reason, when it cannot.
 bool loadEditorFile(const std::filesystem::path& path, WorldFileReader::LineEnds ends, EditorFile& out,
                     std::string& error);
-
-// Replaces the file at `path` (bytes as the file system has them) by `bytes`, atomically:
-// everything goes to a new file in the same folder, which is checked at every write,
-// synced and only then renamed over the old one. On any failure the old file is left as
-// it was, the new one is removed, and `error` holds the reason as one German sentence.
-// A link is followed: the file it points to is replaced, the link stays.
-bool saveWorldFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
-
-// The German sentence for a failed save with the system's error number `err`.
-std::string saveFailureText(int err);
-
-enum class SaveResult { Saved, Declined, Failed };
-
-// The searches of one save take about this long at most, however many worlds there are.
-constexpr int kSaveProofSeconds = 3;
-
-// The editor's save: checks every world, lets `goAhead` decide when some world is not
-// playable (it gets the findings, worlds counted from 1), then writes the worlds as a
-// world file with saveWorldFile. Failed with the reason in `error`; Declined when
-// `goAhead` said no, and nothing was written.
-SaveResult checkAndSave(const std::vector<WorldCodes>& worlds, const std::filesystem::path& path,
-                        const std::function<bool(const std::vector<WorldFinding>&)>& goAhead,
-                        std::string& error);
 
 // ---------------------------------------------------------------- the shift
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/game.h"
+#include "game/rules/game.h"
 
 #include <filesystem>
 #include <system_error>

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "game/screen.h"
-#include "game/tiles.h"
-#include "game/worldcodec.h"
-#include "game/worldfile.h"
+#include "game/files/worldfile.h"
+#include "game/rules/screen.h"
+#include "game/rules/tiles.h"
+#include "game/rules/worldcodec.h"
 
 namespace kemuret {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/solver_engine.h"
+#include "game/solver/solver_engine.h"
 
 namespace kemuret::solver::detail {
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/worldcheck.h"
+#include "game/check/worldcheck.h"
 
 #include <map>
 #include <mutex>
 #include <ostream>
 #include <set>
 
-#include "game/game.h"
-#include "game/nullscreen.h"
-#include "game/recording.h"
+#include "game/rules/game.h"
+#include "game/rules/nullscreen.h"
+#include "game/rules/recording.h"
 
 namespace kemuret {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The solver's estimate: the stones and guards that never move, the walks and the bound.
-#include "game/solver_estimate.h"
+#include "game/solver/solver_estimate.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The solver's search: best first over states of the real game, a quick coarse look before it.
-#include "game/solver_search.h"
+#include "game/solver/solver_search.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,9 +9,9 @@
 #include <limits>
 #include <vector>
 
-#include "game/solver_estimate.h"
-#include "game/solver_key.h"
-#include "game/solver_store.h"
+#include "game/solver/solver_estimate.h"
+#include "game/solver/solver_key.h"
+#include "game/solver/solver_store.h"
 
 namespace kemuret::solver::detail {
 
