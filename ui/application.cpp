@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QTranslator>
 
+#include "ui/filenames.h"
+
 namespace kemuret::ui {
 
 namespace {
@@ -54,6 +56,8 @@ void setUpApplication()
     // not a folder): nothing of them is written, and there is nothing to clean up.
     for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+    // What a killed game left behind for its file dialog.
+    removeStaleDialogFolders();
 }
 
 }  // namespace kemuret::ui

@@ -122,6 +122,7 @@ std::string MainWindow::chooseFile(std::string_view title, std::string_view filt
     auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
     const DialogFolder start{std::string(startDir)};
     QFileDialog dialog(this, q(title), start.shown(), q(filter));
+    start.prepare(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name need not exist: a missing file ends in the load-failure message.
     dialog.setFileMode(QFileDialog::AnyFile);
