@@ -41,7 +41,7 @@ public:
     }
     void digitChanged(StatusField field, int cell, int number) override
     {
-        const int first = field == StatusField::Punkte ? 0 : field == StatusField::Leben ? 5 : 7;
+        const int first = field == StatusField::Points ? 0 : field == StatusField::Lives ? 5 : 7;
         view[static_cast<std::size_t>(kDigitsAt + first + cell)] = static_cast<std::uint8_t>(number);
     }
     // The page draws as soon as the command returns, before it shows any box.
@@ -55,13 +55,13 @@ std::string failure;
 std::uint32_t answer(const Outcome& o)
 {
     std::uint32_t bits = 0;
-    if (o.has(Event::AllWorldsWon))
+    if (o.has(Outcome::AllWorldsWon))
         bits |= kShowVictory;
-    if (o.has(Event::GameOver))
+    if (o.has(Outcome::GameOver))
         bits |= kShowGameOver;
-    if (o.has(Event::LoadFailed)) {
+    if (o.has(Outcome::LoadFailed)) {
         bits |= kShowLoadFailure;
-        failure = o.loadFailure;
+        failure = o.loadFailure();
     }
     return bits;
 }
@@ -117,15 +117,12 @@ EMSCRIPTEN_KEEPALIVE const char* kem_picture_name(int id)
 // The game's own texts, so that the page shows them exactly as the desktop does.
 EMSCRIPTEN_KEEPALIVE const char* kem_text(int id)
 {
-    switch (id) {
-        case 0: return kTitle;
-        case 1: return kGameOver;
-        case 2: return kQuitQuestionMenu;
-        case 3: return kQuitQuestionPicture;
-        case 4: return kChooseFileTitle;
-        case 5: return kChooseFileFilter;
-        default: return "";
-    }
+    static const std::array<std::string, 6> all = {
+        std::string(texts::kTitle),           std::string(texts::kGameOver),
+        std::string(texts::kQuitFromMenu),    std::string(texts::kQuitFromPicture),
+        std::string(texts::kChooseGameTitle), std::string(texts::kChooseGameFilter),
+    };
+    return id >= 0 && id < static_cast<int>(all.size()) ? all[static_cast<std::size_t>(id)].c_str() : "";
 }
 
 EMSCRIPTEN_KEEPALIVE int kem_tick_ms()
@@ -150,7 +147,8 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t kem_start()
     std::error_code ec;
     std::filesystem::create_directories("/worlds", ec);
     std::filesystem::current_path("/worlds", ec);
-    return answer(game.start());
+    game.start();
+    return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t kem_new()
@@ -192,12 +190,11 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t kem_play_bytes(const char* path, const std::u
                                                   std::size_t size)
 {
     if (size > kMaxChosenFile || looksBinary(data, size) || !writeFile(path, data, size)) {
-        failure = loadFailureText(path);
+        failure = texts::loadFailure(path);
         return kShowLoadFailure;
     }
-    const std::uint32_t bits = answer(game.playFile(path));
-    // The game opens the file only while it loads a world; the next load reads it again.
-    return bits;
+    // The game reads the file again at every load of a world, so it stays where it is.
+    return answer(game.playFile(path));
 }
 
 // For the browser tests' state checks only.

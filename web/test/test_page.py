@@ -115,7 +115,7 @@ def chromium(scale):
     profile = tempfile.mkdtemp(prefix="kemuret-chromium-")
     for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--disable-dev-shm-usage", f"--user-data-dir={profile}", "--window-size=700,520",
+                 "--disable-dev-shm-usage", f"--user-data-dir={profile}", "--window-size=760,640",
                  f"--force-device-scale-factor={scale}"):
         options.add_argument(flag)
     if os.geteuid() == 0:
@@ -210,14 +210,18 @@ class WebPage(unittest.TestCase):
         self.assertEqual(w % CLIENT[0], 0)
         return w // CLIENT[0], w, rows
 
-    def region(self, shot, x, y, w, h):
-        """Logical pixels of a region, each checked to be a whole square of screen pixels."""
+    def region(self, shot, x, y, w, h, text=()):
+        """Logical pixels of a region, each checked to be a whole square of screen pixels
+        (but in the rectangles `text`, relative to the region, drawn at the screen's resolution)."""
         scale, _, rows = shot
         out = []
         for ly in range(y, y + h):
             line = []
             for lx in range(x, x + w):
                 px = rows[ly * scale][lx * scale]
+                if any(tx <= lx - x < tx + tw and ty <= ly - y < ty + th for tx, ty, tw, th in text):
+                    line.append(px)
+                    continue
                 for dy in range(scale):
                     for dx in range(scale):
                         if rows[ly * scale + dy][lx * scale + dx] != px:
@@ -278,7 +282,7 @@ class WebPage(unittest.TestCase):
                 self.assertEqual(page[y][x0:x0 + 20], field[y][x0:x0 + 20], f"cell {i}, row {y - y0}")
         self.assertEqual(page, field, "the field panel's border")
         sw, sh, status = self.status_ref
-        page = self.region(shot, STATUS_AT[0], STATUS_AT[1], sw, sh)
+        page = self.region(shot, STATUS_AT[0], STATUS_AT[1], sw, sh, LABELS)
         for y in range(sh):
             for x in range(sw):
                 if any(lx <= x < lx + lw and ly <= y < ly + lh for lx, ly, lw, lh in LABELS):
