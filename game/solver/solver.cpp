@@ -36,17 +36,7 @@ Verdict worst(Verdict a, Verdict b)
 
 std::string loadFailure(std::string_view line)
 {
-    int guards = 0;
-    for (int i = 0; i < kCells; ++i) {
-        const char ch = i < static_cast<int>(line.size()) ? line[static_cast<std::size_t>(i)] : '0';
-        if (ch == '8' || ch == '9')
-            return std::string("An Stelle ") + std::to_string(i + 1) + " steht \"" + ch +
-                   "\": dafür hat das Spiel kein Bild.";
-        if (ch == '6' && ++guards > kMaxGuards)
-            return "Die Welt hat mehr als " + std::to_string(kMaxGuards) + " Wächter (der " +
-                   std::to_string(kMaxGuards + 1) + ". steht an Stelle " + std::to_string(i + 1) + ").";
-    }
-    return {};
+    return lineProblemText(lineProblem(line));
 }
 
 Result solve(std::string_view line, const Options& o)

@@ -132,9 +132,13 @@ void TestSolveWindow::editorRunsItOnTheWorldShown()
     TestPlayWindow* play = e->testPlayWindow();
     QVERIFY(play);
     QVERIFY(play->replaying());
-    QCOMPARE(play->game().wonWorlds(), 0u);
-    QTRY_COMPARE_WITH_TIMEOUT(play->game().wonWorlds(), 1u, 5000);
-    QCOMPARE(play->game().lostLives(), 0u);
+    int won = 0, lost = 0;
+    QObject::connect(play->view(), &GameView::played, [&](const Outcome& o) {
+        won += o.has(Outcome::WorldWon);
+        lost += o.has(Outcome::LifeLost);
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(won, 1, 5000);
+    QCOMPARE(lost, 0);
     play->close();
     QTRY_VERIFY(!e->testPlayWindow());
     // Painting goes on as before; the verdict then says it is out of date.
