@@ -13,7 +13,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "ui/gameview.h"
 #include "ui/mainwindow.h"
+#include "ui/panels.h"
 
 namespace kemuret::ui {
 
@@ -172,13 +174,14 @@ void playOnStart(MainWindow& window, const std::string& file)
 {
     // The load-failure message is a modal box: it waits for the event loop, as after the
     // file dialog. The game keeps full paths; a relative FILE means the current directory
-    // of the start.
+    // of the start. The bytes stay as given: a name Qt cannot carry still opens.
     std::error_code ec;
     std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(file), ec);
     if (ec)
         path = file;
     QTimer::singleShot(0, &window, [&window, bytes = path.string()] {
-        window.playWorld(QFile::decodeName(QByteArray::fromStdString(bytes)), 1);
+        window.view()->run([&bytes](Game& g) { return g.playFile(bytes); });
+        window.field()->setFocus();
     });
 }
 

@@ -237,12 +237,12 @@ private slots:
         QVERIFY(!window.game().hasHero());
         QTRY_VERIFY(window.game().hasHero());
         QDir::setCurrent(before);
-        QCOMPARE(QString::fromStdString(window.game().gamefile()), path);
+        QCOMPARE(QString::fromStdString(window.game().worldFile()), path);
         QCOMPARE(window.game().world(), 1);
         QCOMPARE(window.game().lives(), 5);
         QCOMPARE(window.game().points(), 0);
-        QCOMPARE(window.game().herox(), 3);
-        QCOMPARE(window.game().heroy(), 1);
+        QCOMPARE(window.game().hero().x, 3);
+        QCOMPARE(window.game().hero().y, 1);
     }
 
     // A missing FILE: the game's own load-failure message, then the game waits for "Neu" or
@@ -261,11 +261,11 @@ private slots:
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY(window.isVisible());
         QVERIFY(!window.game().hasHero());
-        QVERIFY(window.timer1()->isActive());
+        QVERIFY(window.tickTimer()->isActive());
         // "Neu" plays game.dat of the current directory as ever.
         QDir::setCurrent(dir.path());
         writeWorlds(dir.filePath(QStringLiteral("game.dat")), {{"4 2 5"}});
-        window.menunew_Click();
+        window.newGame();
         QVERIFY(window.game().hasHero());
     }
 };
