@@ -576,7 +576,7 @@
                 l.setAttribute("y2", tw(y2) + 0.5);
                 lines.appendChild(l);
             }
-            place(pages[3], lines, 0, 0, 5895, 4695);
+            place(pages[3], lines, 0, 0, 5895, 4695).style.height = `calc(var(--u) * ${tw(4695)})`;
             label(pages[3], "Klick auf das Feld, mit dem du malen möchtest.", 3960, 1200, 1815, 975);
             label(pages[3], "Hier kannst du per Mausklick deine Welten erschaffen.", 0, 1560, 1215, 1215, "right");
             label(pages[3], "O.K.:Welt speichern und beenden", 4080, 2520, 1815, 615);

@@ -351,6 +351,27 @@ class WebPage(unittest.TestCase):
             time.sleep(0.1)
         self.assertEqual(self.console_errors(), [])
 
+    def test_game_over_holds_the_game_until_its_box_is_answered(self):
+        path = self.fixture("waechter.gam", world_line(["1111111111", "6  4", "1111111111"]))
+        self.open()
+        self.choose_file(path)
+        self.tick(15)
+        self.assertEqual(self.state()["lives"], 0)
+        self.assertIsNone(self.box_text())
+        self.tick(3)
+        self.assertEqual(self.wait_box(), "Game Over")
+        self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "#modal .caption").text, "Der Tempel des Kemuret")
+        shot = self.canvas()[2]
+        self.tick(10)
+        self.keys(Keys.ARROW_LEFT)
+        self.assertEqual(self.canvas()[2], shot)
+        self.keys(Keys.ENTER)
+        self.assertIsNone(self.box_text())
+        s = self.state()
+        self.assertEqual((s["world"], s["lives"], s["points"], s["held"]), (1, 5, 0, False))
+        self.tick(3)
+        self.assertEqual(self.state()["lives"], 4)
+
     def test_the_quit_question_holds_the_ticks(self):
         path = self.fixture("waechter.gam", world_line(["1111111111", "6  4", "1111111111"]))
         self.open()
@@ -442,6 +463,7 @@ class WebPage(unittest.TestCase):
             "acht.gam": world_line(["4  8"]),
             "neun.gam": world_line(["4", "9"]),
             "wachen.gam": world_line(["4", "666666666666666666666", "666666666666666666666"]),
+            "leer.gam": b"",
         }
         self.open()
         for name, content in cases.items():
@@ -469,7 +491,14 @@ class WebPageAt2x(WebPage):
         self.assertEqual(self.canvas()[0], 2)
         self.driver.save_screenshot(os.path.join(SHOTS, "page-2x.png"))
         self.js("document.getElementById('menuhow').click()")
-        self.driver.save_screenshot(os.path.join(SHOTS, "help-2x.png"))
+        self.driver.find_elements(By.CSS_SELECTOR, "#windows .help button.topic")[2].click()
+        self.driver.save_screenshot(os.path.join(SHOTS, "help-rules-2x.png"))
+        self.driver.find_elements(By.CSS_SELECTOR, "#windows .help button.topic")[3].click()
+        self.driver.save_screenshot(os.path.join(SHOTS, "help-editor-2x.png"))
+        self.driver.find_element(By.CSS_SELECTOR, "#windows .help button.plain").click()
+        self.choose_file(self.fixture("kurz.gam", world_line(["425"])))
+        self.keys(Keys.ARROW_RIGHT, Keys.ARROW_RIGHT)
+        self.driver.save_screenshot(os.path.join(SHOTS, "victory-2x.png"))
 
 
 class WebPageAt1x(WebPage):
@@ -479,14 +508,32 @@ class WebPageAt1x(WebPage):
         self.keys(Keys.F1)
         self.assertEqual(self.canvas()[0], 1)
         self.driver.save_screenshot(os.path.join(SHOTS, "page-1x.png"))
+        title = self.driver.find_element(By.CSS_SELECTOR, "#menugame > .title")
+        ActionChains(self.driver).move_to_element(title).click_and_hold().release().perform()
+        ActionChains(self.driver).move_to_element(self.driver.find_element(By.ID, "menueditor")).perform()
+        self.driver.save_screenshot(os.path.join(SHOTS, "menu-1x.png"))
         self.keys(Keys.F5)
         self.wait_box()
         self.driver.save_screenshot(os.path.join(SHOTS, "quit-1x.png"))
         self.keys(Keys.ESCAPE)
+        self.open_menu_entry("menuloadgame")
+        self.driver.save_screenshot(os.path.join(SHOTS, "choose-1x.png"))
+        self.keys(Keys.ESCAPE)
+        self.choose_file(self.fixture("acht.gam", world_line(["4  8"])))
+        self.wait_box()
+        self.driver.save_screenshot(os.path.join(SHOTS, "failure-1x.png"))
+        self.keys(Keys.ENTER)
         self.js("document.getElementById('menuabout').click()")
         self.driver.save_screenshot(os.path.join(SHOTS, "about-1x.png"))
+        self.driver.get(f"http://127.0.0.1:{self.port}/index.html?clock=test&touch=1")
+        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script("return document.body.dataset.ready"))
+        self.keys(Keys.F1)
+        before = self.canvas()[2]
+        self.driver.find_element(By.ID, "touch1").click()
+        self.assertNotEqual(self.canvas()[2], before, "the arrow button moved nobody")
+        self.driver.save_screenshot(os.path.join(SHOTS, "touch-1x.png"))
 
 
 if __name__ == "__main__":
     del WebPage  # run through the two scales only
-    unittest.main(argv=[sys.argv[0], "-v"])
+    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[4:])
