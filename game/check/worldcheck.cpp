@@ -282,8 +282,7 @@ bool recordingFinding(const std::string& line, const std::string& recording, Fin
 {
     NullScreen screen;
     Game game(screen);
-    game.cleardata();
-    if (!game.startWorld(line)) {
+    if (game.playLines({line}).has(Outcome::LoadFailed)) {
         f = {Severity::Error, "Die Welt lädt nicht, die Aufnahme lässt sich nicht abspielen."};
         return true;
     }

@@ -5,15 +5,15 @@
 
 namespace kemuret {
 
-bool playCharacter(Game& game, char c)
+std::optional<Outcome> playCharacter(Game& game, char c)
 {
     switch (c) {
-        case '.': game.Timer1_Timer(); return true;
-        case 'U': game.keyup(); return true;
-        case 'R': game.keyright(); return true;
-        case 'D': game.keydown(); return true;
-        case 'L': game.keyleft(); return true;
-        default: return false;
+        case '.': return game.tick();
+        case 'U': return game.step(Up);
+        case 'R': return game.step(Right);
+        case 'D': return game.step(Down);
+        case 'L': return game.step(Left);
+        default: return std::nullopt;
     }
 }
 
@@ -21,19 +21,18 @@ ReplayOutcome replay(Game& game, std::string_view recording, int stepsPerTick)
 {
     int steps = 0;
     for (std::size_t i = 0; i < recording.size(); ++i) {
-        const auto won = game.wonWorlds();
-        const auto lost = game.lostLives();
         const char c = recording[i];
         if (c == '.')
             steps = 0;
         else if (isStep(c) && ++steps > stepsPerTick)
             return {ReplayResult::TooManySteps, i};
-        if (!playCharacter(game, c))
+        const std::optional<Outcome> played = playCharacter(game, c);
+        if (!played)
             return {ReplayResult::BadCharacter, i};
-        if (game.wonWorlds() != won)
-            return {ReplayResult::Won, i};
-        if (game.lostLives() != lost)
-            return {ReplayResult::Lost, i};
+        if (played->has(Outcome::WorldWon))
+            return {ReplayResult::Won, i, *played};
+        if (played->has(Outcome::LifeLost))
+            return {ReplayResult::Lost, i, *played};
     }
     return {ReplayResult::Unfinished, recording.size()};
 }

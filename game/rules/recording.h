@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,7 @@ enum class ReplayResult {
 struct ReplayOutcome {
     ReplayResult result = ReplayResult::Unfinished;
     std::size_t at = 0;  // the character it ended at (counted from 0); the size when unfinished
+    Outcome last;        // what that character did, for the boxes it calls for
 };
 
 // The characters of a recording: the hero's steps and the guards' tick.
@@ -43,9 +45,9 @@ constexpr bool isRecordingCharacter(char c)
     return isStep(c) || c == '.';
 }
 
-// One character of a recording played on the game: a hero step or a guard tick. False,
-// with nothing done, for any other character.
-bool playCharacter(Game& game, char c);
+// One character of a recording played on the game: a hero step or a guard tick, with what
+// it did; nothing, with nothing done, for any other character.
+std::optional<Outcome> playCharacter(Game& game, char c);
 
 // Plays `recording` on the game from the state it is in, character by character, and stops
 // at the first character that wins, loses or breaks the rules of a recording. Characters

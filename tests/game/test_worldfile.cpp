@@ -239,12 +239,12 @@ TEST(ReaderPaths, ForeignFolderNameIsKeptAsBytes)
     const auto before = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     FakeScreen screen;
-    Game game(screen);
-    game.Form_Load();
-    game.menunew_Click();
+    TestGame game(screen);
+    game.start();
+    game.newGame();
     std::filesystem::current_path(before);
     EXPECT_TRUE(screen.messages.empty()) << screen.messages[0].text;
-    EXPECT_EQ(game.gamefile(), (folder / "game.dat").string());
+    EXPECT_EQ(game.worldFile(), (folder / "game.dat").string());
     EXPECT_TRUE(game.hasHero());
 }
 

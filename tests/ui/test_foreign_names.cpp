@@ -130,9 +130,9 @@ void TestForeignNames::loadGameInALatin1Folder()
     QCOMPARE(answer.dialogs, 1);
     QCOMPARE(answer.listed, QStringList{"x.gam"});  // the dialog shows the folder itself
     QCOMPARE(answer.boxes, QStringList{});
-    QCOMPARE(main.game().gamefile(), (folder / "x.gam").string());
+    QCOMPARE(main.game().worldFile(), (folder / "x.gam").string());
     QVERIFY(main.game().hasHero());
-    QCOMPARE(main.game().Feld(2).Tag, std::string_view("5"));
+    QCOMPARE(main.game().cell(2).tag, std::string_view("5"));
     // The player sees his folder, not the private one that leads to it.
     QCOMPARE(answer.lookIn, QFile::decodeName(QByteArray::fromStdString(folder.string())));
 }
@@ -194,7 +194,7 @@ void TestForeignNames::editorInALatin1Folder()
     QCOMPARE(e->document().world(0)[0], std::uint8_t{Hero});  // read from the file by its bytes
     e->insertWorldAfter();
     Answerer answer(QString(), {QStringLiteral("Trotzdem speichern")});
-    e->Command_OK();
+    e->saveAndClose();
     QCOMPARE(answer.boxes.size(), 1);  // the empty new world is no playable one
     QCOMPARE(std::filesystem::file_size(folder / "x.gam"), std::uintmax_t{2 * 302});
     std::vector<std::string> names;
