@@ -4,21 +4,23 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
-#include <linux/fs.h>
 #include <pwd.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <linux/fs.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace kemuret {
@@ -112,14 +114,9 @@ std::string temporaryStem(int dir, const std::string& name)
 std::string randomChars()
 {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char raw[kRandomChars] = {};
-    if (::getrandom(raw, sizeof raw, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof raw)) {
-        static unsigned counter = 0;
-        for (std::size_t i = 0; i < kRandomChars; ++i)
-            raw[i] = static_cast<unsigned char>((::getpid() >> i) ^ (counter++ * 37u));
-    }
+    static std::mt19937 pick{std::random_device{}() ^ static_cast<unsigned>(::getpid())};
     std::string s;
-    for (unsigned char c : raw) s += kAlphabet[c % (sizeof kAlphabet - 1)];
+    for (std::size_t i = 0; i < kRandomChars; ++i) s += kAlphabet[pick() % (sizeof kAlphabet - 1)];
     return s;
 }
 
@@ -315,6 +312,7 @@ bool readOnly(int dir, const std::string& name, const struct stat& old)
 // Why a rename over the old file was refused with EPERM or EACCES.
 std::string renameRefusal(int dir, const std::string& name, int err)
 {
+#if defined(FS_IOC_GETFLAGS)
     const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
         int flags = 0;
@@ -324,6 +322,10 @@ std::string renameRefusal(int dir, const std::string& name, int err)
         if (locked)
             return "Die Datei ist gegen Änderungen gesperrt (unveränderlich oder nur zum Anhängen).";
     }
+#else
+    (void)dir;
+    (void)name;
+#endif
     return saveFailureText(err);
 }
 
@@ -464,10 +466,14 @@ SaveResult saveWorldFile(const std::filesystem::path& path, std::string_view byt
         return SaveResult::Failed;
     }
     // A new file must not replace one that appeared meanwhile either.
+#if defined(RENAME_NOREPLACE)
     int renamed = exists ? ::renameat(dir, temporary.c_str(), dir, name.c_str())
                          : ::renameat2(dir, temporary.c_str(), dir, name.c_str(), RENAME_NOREPLACE);
     if (renamed != 0 && !exists && (errno == EINVAL || errno == ENOSYS))
         renamed = ::renameat(dir, temporary.c_str(), dir, name.c_str());
+#else
+    int renamed = ::renameat(dir, temporary.c_str(), dir, name.c_str());
+#endif
     if (renamed != 0 && errno == EEXIST) {
         discard(dir, fd, temporary);
         error =

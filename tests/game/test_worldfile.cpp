@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "fake_screen.h"
+#include "game/rules/texts.h"
 
 using namespace kemuret;
 using namespace kemuret::testing;
@@ -356,4 +357,41 @@ TEST(ReaderEnds, BoundIsTheLargestFileRead)
     EXPECT_FALSE(reader.open(path));
     EXPECT_EQ(reader.failure(), ReadFailure::TooLarge);
     EXPECT_EQ(everyReadFails(path, ReadFailure::TooLarge), 0);
+}
+
+// The game itself: "Neu" with a game.dat that links to such a file ends at once in the one
+// load-failure message, as every other failed load does.
+TEST(ReaderEnds, NewGameOnSuchAFileShowsTheLoadFailure)
+{
+    TempDir dir;
+    const auto mountPoint = dir.path() / "tracing";
+    std::filesystem::create_directory(mountPoint);
+    for (const char* target : {"/proc/self/pagemap", "trace_pipe"}) {
+        SCOPED_TRACE(target);
+        const int status = inChildWithin(10, [&] {
+            std::filesystem::path linked = target;
+            if (linked.is_relative()) {
+                if (::unshare(CLONE_NEWNS) != 0 ||
+                    ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                    ::mount("nodev", mountPoint.c_str(), "tracefs", 0, nullptr) != 0)
+                    return 77;
+                linked = mountPoint / linked;
+            }
+            const auto folder = dir.path() / "game";
+            std::filesystem::create_directory(folder);
+            std::filesystem::create_symlink(linked, folder / "game.dat");
+            std::filesystem::current_path(folder);
+            FakeScreen screen;
+            TestGame game(screen);
+            game.start();
+            const Outcome o = game.newGame();
+            if (!o.has(Outcome::LoadFailed) || screen.messages.size() != 1)
+                return 1;
+            return screen.messages[0].text == texts::loadFailure((folder / "game.dat").string()) ? 0 : 2;
+        });
+        if (status == 77)
+            continue;  // no tracefs of our own here
+        EXPECT_EQ(status, 0) << (status == 128 + SIGALRM ? "the load did not end" : "");
+        std::filesystem::remove_all(dir.path() / "game");
+    }
 }
