@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a world file: the old file survives every failure byte for byte.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -540,4 +543,29 @@ TEST(SaveKeeps, ASaveStillGoingOnIsLeftAlone)
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"w.gam"});
     ::close(asked[0]);
     ::close(goOn[1]);
+}
+
+// A file locked against change (chattr +i) is named as the cause, not the folder.
+TEST(SaveKeeps, AnImmutableFileIsNamedAsTheCause)
+{
+    TempDir dir;
+    const std::string old = worlds(1);
+    const auto file = std::filesystem::path(dir.write("w.gam", old));
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 ||
+        (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags)) != 0) {
+        ::close(fd);
+        GTEST_SKIP() << "cannot lock a file against change here (" << std::strerror(errno) << ")";
+    }
+    std::string error;
+    const bool saved = saveWorldFile(file, worlds(2), error);
+    flags &= ~FS_IMMUTABLE_FL;
+    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    ::close(fd);
+    EXPECT_FALSE(saved);
+    EXPECT_NE(error.find("gegen Änderungen gesperrt"), std::string::npos) << error;
+    EXPECT_EQ(readAll(file), old);
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"w.gam"});
 }
