@@ -2,7 +2,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps configure asan bench bench-solver package check-spdx clean
+.PHONY: play test build deps configure asan bench bench-solver package check-spdx clean web play-web test-web bench-web
 
 deps:
 	@./scripts/deps.sh
@@ -48,6 +48,25 @@ fuzz: deps
 	@cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@sh fuzz/run.sh build-fuzz $(FUZZ_SECONDS) $(SOAK_EVENTS)
+
+# The web edition (emscripten): build/web works from any static HTTP server.
+web: deps
+	@./scripts/quietly.sh build/web.log "Building the web edition (log: build/web.log)" ./web/build.sh
+
+WEB_PORT ?= 8700
+play-web: web
+	@echo "Der Tempel des Kemuret im Browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends the server)"
+	@/usr/bin/python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 -d build/web >/dev/null
+
+# The page in a real headless Chromium, held against the desktop's own drawing.
+test-web: build web
+	@./scripts/quietly.sh build/test-web.log "Testing the web edition in Chromium (log: build/test-web.log)" \
+		/usr/bin/python3 web/test/test_page.py build/web build/bin/kemuret-web-reference worlds
+	@grep -E "^Ran |^OK" build/test-web.log
+
+# A 41-guard tick as WebAssembly (node) against native, and the page's weight.
+bench-web: build web
+	@./bench/web-tick.sh
 
 # The .deb (into /usr; -O2, stripped), from a build of its own: build-package/kemuret_*.deb.
 # Compiled with Debian's flags (dpkg-buildflags), hardening included, as Debian builds packages.

@@ -32,14 +32,13 @@ void BM_GuardTick(benchmark::State& state)
 {
     NullScreen screen;
     Game game(screen);
-    game.Form_Load();
-    game.cleardata();
-    game.startWorld(encodeWorld(bench::guardField()));
+    game.start();
+    game.playLines({encodeWorld(bench::guardField())});
     for (auto _ : state) {
-        game.Timer1_Timer();
+        game.tick();
         benchmark::DoNotOptimize(game.snapshot());
     }
-    state.counters["guards"] = game.guards();
+    state.counters["guards"] = game.guardCount();
 }
 BENCHMARK(BM_GuardTick);
 
@@ -47,21 +46,20 @@ void BM_HeroStep(benchmark::State& state)
 {
     NullScreen screen;
     Game game(screen);
-    game.Form_Load();
+    game.start();
     WorldCodes w{};
     w[0] = Hero;
     w[299] = Door;
     w[298] = Coin;
-    game.cleardata();
-    game.startWorld(encodeWorld(w));
+    game.playLines({encodeWorld(w)});
     bool right = true;
     for (auto _ : state) {
         // Back and forth along the empty top row.
         if (right)
-            game.keyright();
+            game.step(Right);
         else
-            game.keyleft();
-        if (game.herox() == 18 || game.herox() == 0)
+            game.step(Left);
+        if (game.hero().x == 18 || game.hero().x == 0)
             right = !right;
     }
 }
@@ -71,7 +69,7 @@ void BM_LoadWorld(benchmark::State& state)
 {
     NullScreen screen;
     Game game(screen);
-    game.Form_Load();
+    game.start();
     const std::string path = writeFile("kemuret-bench-3.gam", 10000);
     for (auto _ : state) game.playWorld(path, static_cast<int>(state.range(0)));
 }
@@ -161,7 +159,7 @@ void BM_GameLoadsWorld32767(benchmark::State& state)
 {
     NullScreen screen;
     Game game(screen);
-    game.Form_Load();
+    game.start();
     const std::string& path = hugeFile();
     for (auto _ : state) game.playWorld(path, 32767);
 }

@@ -36,11 +36,11 @@ int main(int argc, char* argv[])
         f.close();
         QDir::setCurrent(dir.path());
         window.show();
-        window.menunew_Click();  // as "Neu" does: game.dat of the current folder
+        window.newGame();  // as "Neu" does: game.dat of the current folder
         return QApplication::exec();
     }
     // The bare window: nothing but a window of that size and a timer that does nothing.
-    window.timer1()->stop();
+    window.tickTimer()->stop();
     QWidget bare;
     bare.setWindowTitle(QStringLiteral("bare"));
     bare.resize(window.size());

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Plays events on the real game through a screen that shows nothing and answers message
-// boxes as told: the common ground of the play fuzz target and the soak.
+// Plays events on the real game through a screen that shows nothing and settles every
+// outcome as the window does: the common ground of the play fuzz target and the soak.
 #pragma once
 
 #include <unistd.h>
@@ -22,8 +22,6 @@ namespace kemuret::fuzz {
 
 class ScriptScreen : public Screen {
 public:
-    bool answerYes = true;   // how the next question is answered
-    std::string chosenFile;  // what the file dialog gives ("" cancels)
     long messages = 0, victories = 0, failedLoads = 0;
 
     void cellChanged(int, Picture) override {}
@@ -33,19 +31,21 @@ public:
             std::abort();  // no such digit cell or picture
     }
     void repaintNow() override {}
-    MessageResult message(std::string_view text, MessageKind kind) override
+
+    // What the window does with an outcome: the victory window, the boxes, and after
+    // "Game Over" the game going on.
+    void settle(Game& game, const Outcome& o)
     {
-        ++messages;
-        if (text.rfind("Die Datei Game.dat wurde nicht gefunden.", 0) == 0)
+        if (o.has(Outcome::AllWorldsWon))
+            ++victories;
+        if (o.has(Outcome::LoadFailed)) {
+            ++messages;
             ++failedLoads;
-        if (kind == MessageKind::Ok)
-            return MessageResult::Ok;
-        return answerYes ? MessageResult::Yes : MessageResult::No;
-    }
-    void showVictory() override { ++victories; }
-    std::string chooseFile(std::string_view, std::string_view, std::string_view) override
-    {
-        return chosenFile;
+        }
+        if (o.has(Outcome::GameOver)) {
+            ++messages;
+            settle(game, game.continueAfterGameOver());
+        }
     }
 };
 
@@ -73,10 +73,8 @@ class Driver {
 public:
     explicit Driver(std::string file) : file_(std::move(file))
     {
-        game.Form_Load();
-        game.setGamefile(file_);
-        game.cleardata();
-        game.loadnewgame();
+        game.start();
+        screen.settle(game, game.playFile(file_));
         saved_ = game.snapshot();
     }
 
@@ -84,22 +82,25 @@ public:
     std::vector<std::string> play(int e, std::uint8_t arg, std::string_view line = {})
     {
         const Numbers before = numbersOf(game);
-        screen.answerYes = (arg & 1) != 0;
+        Outcome o;
         switch (e % kEvents) {
-            case KeyUp: game.keyup(); break;
-            case KeyRight: game.keyright(); break;
-            case KeyDown: game.keydown(); break;
-            case KeyLeft: game.keyleft(); break;
-            case Tick: game.Timer1_Timer(); break;
-            case Reload: game.menureload_Click(); break;
-            case New: game.menunew_Click(); break;
+            case KeyUp: o = game.step(Up); break;
+            case KeyRight: o = game.step(Right); break;
+            case KeyDown: o = game.step(Down); break;
+            case KeyLeft: o = game.step(Left); break;
+            case Tick: o = game.tick(); break;
+            case Reload: o = game.restartWorld(); break;
+            case New: o = game.newGame(); break;
             case LoadGame:
-                screen.chosenFile = (arg & 2) ? file_ : std::string();
-                game.menuloadgame_Click();
+                // Cancelled, the game does not hear of it.
+                if (arg & 2)
+                    o = game.playFile(file_);
                 break;
-            case End: (void)game.menuend_Click(); break;
-            case QuitPicture: (void)game.Image1_Click(); break;
-            case TestPlay: game.playWorld(file_, arg % 8 + 1); break;
+            case End:
+            case QuitPicture:
+                // Answered "No" the game goes on; "Yes" would end the program.
+                break;
+            case TestPlay: o = game.playWorld(file_, arg % 8 + 1); break;
             case Snapshot: saved_ = game.snapshot(); break;
             case Restore: {
                 game.restore(saved_);
@@ -116,10 +117,11 @@ public:
                     lines.emplace_back(rest.substr(0, cr));
                     rest = cr == std::string_view::npos ? std::string_view() : rest.substr(cr + 1);
                 }
-                game.playLines(std::move(lines));
+                o = game.playLines(std::move(lines));
                 break;
             }
         }
+        screen.settle(game, o);
         return brokenRules(game, before);
     }
 

@@ -77,7 +77,7 @@ KEMURET_NOT_FUZZED inline std::vector<std::string> brokenRules(const Game& g, co
 
     if (walledUp(g)) {
         for (int i = 0; i < kCells; ++i) {
-            const Picture p = g.Feld(i).picture;
+            const Picture p = g.cell(i).picture;
             // A line with "8" or "9" shows the cells before it loaded.
             if (pictureId(p) > pictureId(block(Stone)))
                 fail("cell " + std::to_string(i) + " of a failed load shows picture " +
@@ -99,37 +99,37 @@ KEMURET_NOT_FUZZED inline std::vector<std::string> brokenRules(const Game& g, co
             const int code = g.area(x, y);
             if (code == Coin)
                 ++coinsOnField;
-            if (!scanStopped && !pictureFits(g.Feld(cellIndex(x, y)).picture, code))
+            if (!scanStopped && !pictureFits(g.cell(cellIndex(x, y)).picture, code))
                 fail("cell " + at(x, y) + " holds " + std::to_string(code) + " but shows picture " +
-                     std::to_string(pictureId(g.Feld(cellIndex(x, y)).picture)));
+                     std::to_string(pictureId(g.cell(cellIndex(x, y)).picture)));
         }
-    if (coinsOnField != g.coins() - g.gotcoins())
+    if (coinsOnField != g.coins() - g.coinsTaken())
         fail(std::to_string(coinsOnField) + " coins on the field, coins " + std::to_string(g.coins()) +
-             " - got " + std::to_string(g.gotcoins()));
+             " - got " + std::to_string(g.coinsTaken()));
 
-    if (g.hasHero() && g.area(g.herox(), g.heroy()) != Hero)
-        fail("the hero's cell " + at(g.herox(), g.heroy()) + " holds " +
-             std::to_string(g.area(g.herox(), g.heroy())));
+    if (g.hasHero() && g.area(g.hero().x, g.hero().y) != Hero)
+        fail("the hero's cell " + at(g.hero().x, g.hero().y) + " holds " +
+             std::to_string(g.area(g.hero().x, g.hero().y)));
 
-    if (g.guards() < 0 || g.guards() > kMaxGuards)
-        fail(std::to_string(g.guards()) + " guards");
-    for (int i = 0; i < g.guards() && i < kMaxGuards; ++i) {
-        const int x = g.guardx(i), y = g.guardy(i);
+    if (g.guardCount() < 0 || g.guardCount() > kMaxGuards)
+        fail(std::to_string(g.guardCount()) + " guards");
+    for (int i = 0; i < g.guardCount() && i < kMaxGuards; ++i) {
+        const int x = g.guard(i).x, y = g.guard(i).y;
         if (x < 0 || y < 0 || x >= kColumns || y >= kRows || g.area(x, y) != Guard)
             fail("guard " + std::to_string(i) + " at " + at(x, y) + " is not on a guard cell");
-        if (g.guarddir(i) < Up || g.guarddir(i) > Left)
-            fail("guard " + std::to_string(i) + " heads " + std::to_string(g.guarddir(i)));
+        if (g.guard(i).heading < Up || g.guard(i).heading > Left)
+            fail("guard " + std::to_string(i) + " heads " + std::to_string(g.guard(i).heading));
         for (int j = 0; j < i; ++j)
-            if (g.guardx(j) == x && g.guardy(j) == y)
+            if (g.guard(j).x == x && g.guard(j).y == y)
                 fail("guards " + std::to_string(j) + " and " + std::to_string(i) + " share " + at(x, y));
     }
 
     if (g.hasDoor()) {
-        const bool open = g.area(g.doorx(), g.doory()) == OpenDoor;
-        const bool allTaken = g.coins() > 0 && g.gotcoins() == g.coins();
+        const bool open = g.area(g.door().x, g.door().y) == OpenDoor;
+        const bool allTaken = g.coins() > 0 && g.coinsTaken() == g.coins();
         if (open != allTaken)
             fail(std::string("the door is ") + (open ? "open" : "closed") + " with " +
-                 std::to_string(g.gotcoins()) + " of " + std::to_string(g.coins()) + " coins taken");
+                 std::to_string(g.coinsTaken()) + " of " + std::to_string(g.coins()) + " coins taken");
     }
     return broken;
 }

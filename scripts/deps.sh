@@ -36,6 +36,11 @@ lintian
 clang-format
 shellcheck
 man-db
+emscripten
+nodejs
+chromium
+chromium-driver
+python3-selenium
 "
 missing=""
 for p in $PACKAGES; do

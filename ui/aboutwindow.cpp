@@ -63,25 +63,25 @@ AboutWindow::AboutWindow(QWidget* parent)
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setGeometry(twRect(1320, 2160, 1815, 375));
     command1_->setFocusPolicy(Qt::StrongFocus);
-    connect(command1_, &QPushButton::clicked, this, &AboutWindow::Command1_Click);
+    connect(command1_, &QPushButton::clicked, this, &AboutWindow::okClicked);
 
     master_ = new PictureBox(this);
     master_->setObjectName(QStringLiteral("master"));
     master_->resize(tw(300), tw(300));
 
-    Form_Load();
+    startWalk();
     command1_->setFocus();
 
     setFixedSize(tw(4275), tw(3090));
     // The client area opens at (2910, 3600) twips on the screen.
     setGeometry(tw(2910), tw(3600), width(), height());
 
-    timer1_.setInterval(10);
-    connect(&timer1_, &QTimer::timeout, this, &AboutWindow::Timer1_Timer);
-    timer1_.start();
+    walkTimer_.setInterval(10);
+    connect(&walkTimer_, &QTimer::timeout, this, &AboutWindow::walk);
+    walkTimer_.start();
 }
 
-void AboutWindow::Form_Load()
+void AboutWindow::startWalk()
 {
     direction_ = 2;
     left_ = 3960;
@@ -91,7 +91,7 @@ void AboutWindow::Form_Load()
     label2_->setText(QStringLiteral("Version 2.0"));
 }
 
-void AboutWindow::Timer1_Timer()
+void AboutWindow::walk()
 {
     // The outer size, frame and caption bar included.
     const QRect outer = frameGeometry();
@@ -135,7 +135,7 @@ void AboutWindow::Timer1_Timer()
     place();
 }
 
-void AboutWindow::Command1_Click()
+void AboutWindow::okClicked()
 {
     close();
 }

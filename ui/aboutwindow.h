@@ -27,16 +27,16 @@ public:
     int masterPicture() const { return picture_; }
     const QPixmap& waechter(int index) const { return waechter_[static_cast<std::size_t>(index)]; }
     PictureBox* master() const { return master_; }
-    QTimer* timer1() { return &timer1_; }
+    QTimer* walkTimer() { return &walkTimer_; }
     QPushButton* okButton() const { return command1_; }
 
 public slots:
     // One step of the soldier.
-    void Timer1_Timer();
-    void Command1_Click();
+    void walk();
+    void okClicked();
 
 private:
-    void Form_Load();
+    void startWalk();
     void showPicture(int picture);
     void place();
 
@@ -46,7 +46,7 @@ private:
     PictureBox* master_ = nullptr;
     // This window's store: 0 from behind, 1 from the front, 2 facing left, 3 facing right.
     std::array<QPixmap, 4> waechter_;
-    QTimer timer1_;
+    QTimer walkTimer_;
     int direction_ = 2;
     int left_ = 3960, top_ = 0;  // twips
     int picture_ = 1;

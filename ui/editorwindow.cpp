@@ -340,6 +340,22 @@ TestPlayWindow* EditorWindow::startTestPlay(std::string recording)
     return testPlay_;
 }
 
+namespace {
+
+// What the save asks before it replaces a read-only file or changes more than its bytes.
+SaveQuestion overwriteQuestion(QWidget* parent, const QString& path)
+{
+    return [parent, path](const std::string& question) {
+        return askBox(parent,
+                      QString::fromStdString(question) +
+                          QStringLiteral("\n\nDatei: %1").arg(QDir::toNativeSeparators(path)),
+                      QMessageBox::Warning, {QStringLiteral("Speichern"), QStringLiteral("Abbrechen")}, 1,
+                      1) == 0;
+    };
+}
+
+}  // namespace
+
 bool EditorWindow::save()
 {
     doc_.endStroke();
@@ -380,7 +396,7 @@ bool EditorWindow::save()
                       problems.size() > kShown ? problems.join('\n') : QString()) == 0;
     };
     std::string reason;
-    switch (checkAndSave(doc_.worlds(), file_, goAhead, reason)) {
+    switch (checkAndSave(doc_.worlds(), file_, goAhead, reason, overwriteQuestion(this, path_))) {
         case SaveResult::Declined: return false;
         case SaveResult::Failed:
             tellBox(this, QString::fromUtf8(

@@ -153,8 +153,8 @@ HelpWindow::HelpWindow(QWidget* parent)
 
     for (int i = 0; i < kTopics; ++i)
         connect(command1_[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
-                [this, i] { Command1_Click(i); });
-    connect(command2_, &QPushButton::clicked, this, &HelpWindow::Command2_Click);
+                [this, i] { showTopic(i); });
+    connect(command2_, &QPushButton::clicked, this, &HelpWindow::okClicked);
 
     // Tab order: the pages, the topic buttons, then "O.K.".
     QList<QWidget*> chain;
@@ -169,7 +169,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     setGeometry(tw(2265), tw(1875), width(), height());
 }
 
-void HelpWindow::Command1_Click(int index)
+void HelpWindow::showTopic(int index)
 {
     if (index < 0 || index >= kTopics)
         return;
@@ -177,7 +177,7 @@ void HelpWindow::Command1_Click(int index)
     command1_[static_cast<std::size_t>(index)]->raise();
 }
 
-void HelpWindow::Command2_Click()
+void HelpWindow::okClicked()
 {
     close();
 }

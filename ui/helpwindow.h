@@ -25,8 +25,8 @@ public:
 
 public slots:
     // Brings page `index` to the front, then its button above it.
-    void Command1_Click(int index);
-    void Command2_Click();
+    void showTopic(int index);
+    void okClicked();
 
 private:
     void buildPage0(QFrame* page);

@@ -10,16 +10,17 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include <filesystem>
+
 #include "ui/filenames.h"
 #include "ui/messagebox.h"
-#include "ui/modality.h"
 #include "ui/panels.h"
 #include "ui/pictures.h"
 #include "ui/twips.h"
 
 namespace kemuret::ui {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), game_(*this)
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Game"));
     setWindowTitle(QString::fromUtf8(kTitle));
@@ -27,46 +28,20 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), game_(*this)
     // A fixed frame with a caption only: no system menu, no title-bar buttons.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    panel1_ = new QWidget(this);
-    panel1_->setObjectName(QStringLiteral("Panel3D1"));
-    panel1_->setFixedSize(tw(7695), tw(4785));
-    panel1_->setAutoFillBackground(true);
-    QPalette pal = panel1_->palette();
-    pal.setColor(QPalette::Window, QColor(192, 192, 192));
-    panel1_->setPalette(pal);
-    panel1_->setFocusPolicy(Qt::NoFocus);
-    setCentralWidget(panel1_);
-
-    buildPanels(this, panel1_);
+    view_ = new GameView(this);
+    setCentralWidget(view_);
+    connect(view_, &GameView::victory, this, &MainWindow::showVictory);
     // Guards walk ten times a second for as long as the game is open: keep that cheap.
     field()->drawOnServer();
-    // Steps are dropped while a modal window is open, like the guards' ticks.
-    auto steer = [this](void (Game::*key)()) {
-        return [this, key] {
-            if (heldByModalWindow(this))
-                return;
-            TileGrid::Batch batch(*field());
-            (game_.*key)();
-        };
-    };
-    connect(field(), &FieldWidget::keyleft, this, steer(&Game::keyleft));
-    connect(field(), &FieldWidget::keyup, this, steer(&Game::keyup));
-    connect(field(), &FieldWidget::keyright, this, steer(&Game::keyright));
-    connect(field(), &FieldWidget::keydown, this, steer(&Game::keydown));
-
     connect(ClickFilter::on(statusPanel()->quitPicture()), &ClickFilter::clicked, this,
-            &MainWindow::Image1_Click);
+            &MainWindow::quitFromPicture);
 
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    timer1_.setInterval(100);
-    connect(&timer1_, &QTimer::timeout, this, &MainWindow::Timer1_Timer);
-    timer1_.start();
-
     {
         TileGrid::Batch batch(*field());
-        game_.Form_Load();
+        game().start();
     }
     setUpSecondaryWindows();
     setUpEditor();
@@ -86,22 +61,22 @@ void MainWindow::buildMenus()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    add(menugame, "menunew", QStringLiteral("Neu"), &MainWindow::menunew_Click)->setShortcut(Qt::Key_F1);
-    add(menugame, "menureload", QStringLiteral("Level neuladen"), &MainWindow::menureload_Click);
+    add(menugame, "menunew", QStringLiteral("Neu"), &MainWindow::newGame)->setShortcut(Qt::Key_F1);
+    add(menugame, "menureload", QStringLiteral("Level neuladen"), &MainWindow::restartWorld);
     menugame->addSeparator()->setObjectName(QStringLiteral("menuline1"));
     auto* menueditor = menugame->addMenu(QStringLiteral("Editor"));
     menueditor->setObjectName(QStringLiteral("menueditor"));
-    add(menueditor, "menuloadgame", QStringLiteral("Spiel laden..."), &MainWindow::menuloadgame_Click);
+    add(menueditor, "menuloadgame", QStringLiteral("Spiel laden..."), &MainWindow::chooseGame);
     menugamemake_ =
-        add(menueditor, "menugamemake", QStringLiteral("Spiel erzeugen..."), &MainWindow::menugamemake_Click);
+        add(menueditor, "menugamemake", QStringLiteral("Spiel erzeugen..."), &MainWindow::openEditor);
     menugame->addSeparator()->setObjectName(QStringLiteral("menuline2"));
-    add(menugame, "menuend", QStringLiteral("Ende"), &MainWindow::menuend_Click)->setShortcut(Qt::Key_F5);
+    add(menugame, "menuend", QStringLiteral("Ende"), &MainWindow::quitFromMenu)->setShortcut(Qt::Key_F5);
 
     auto* menuinfo = menuBar()->addMenu(QStringLiteral("Info"));
     menuinfo->setObjectName(QStringLiteral("menuinfo"));
-    menuhow_ = add(menuinfo, "menuhow", QStringLiteral("Hilfe"), &MainWindow::menuhow_Click);
+    menuhow_ = add(menuinfo, "menuhow", QStringLiteral("Hilfe"), &MainWindow::showHelp);
     menuinfo->addSeparator()->setObjectName(QStringLiteral("menuline3"));
-    menuabout_ = add(menuinfo, "menuabout", QString::fromUtf8("Über..."), &MainWindow::menuabout_Click);
+    menuabout_ = add(menuinfo, "menuabout", QString::fromUtf8("Über..."), &MainWindow::showAbout);
 
     for (QAction* a : findChildren<QAction*>()) a->setShortcutContext(Qt::WindowShortcut);
 }
@@ -115,49 +90,49 @@ void MainWindow::placeOnScreen()
     setGeometry(QRect(QPoint(tw(2265), tw(2505) - menuHeight), size()));
 }
 
-// ---------------------------------------------------------------- Screen
+// ---------------------------------------------------------------- events
 
-std::string MainWindow::chooseFile(std::string_view title, std::string_view filter, std::string_view startDir)
+void MainWindow::newGame()
 {
+    view_->run([](Game& g) { return g.newGame(); });
+}
+
+void MainWindow::restartWorld()
+{
+    view_->run([](Game& g) { return g.restartWorld(); });
+}
+
+void MainWindow::chooseGame()
+{
+    std::error_code ec;
+    const DialogFolder start{std::filesystem::current_path(ec).string()};
     auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
-    const DialogFolder start{std::string(startDir)};
-    QFileDialog dialog(this, q(title), start.shown(), q(filter));
+    QFileDialog dialog(this, q(texts::kChooseGameTitle), start.shown(), q(texts::kChooseGameFilter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name need not exist: a missing file ends in the load-failure message.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return start.fileSystemPath(dialog.selectedFiles().constFirst());
+        return;  // cancelled: the game goes on as it was
+    const std::string path = start.fileSystemPath(dialog.selectedFiles().constFirst());
+    view_->run([&path](Game& g) { return g.playFile(path); });
 }
 
-// ---------------------------------------------------------------- events
-
-void MainWindow::menunew_Click()
+bool MainWindow::confirmQuit(std::string_view question)
 {
-    TileGrid::Batch batch(*field());
-    game_.menunew_Click();
-}
-void MainWindow::menureload_Click()
-{
-    TileGrid::Batch batch(*field());
-    game_.menureload_Click();
-}
-void MainWindow::menuloadgame_Click()
-{
-    TileGrid::Batch batch(*field());
-    game_.menuloadgame_Click();
+    const QString text = QString::fromUtf8(question.data(), static_cast<qsizetype>(question.size()));
+    return runMessageBox(this, text, MessageKind::Question) == MessageResult::Yes && editorLetsGo();
 }
 
-void MainWindow::menuend_Click()
+void MainWindow::quitFromMenu()
 {
-    if (game_.menuend_Click() && editorLetsGo())
+    if (confirmQuit(texts::kQuitFromMenu))
         endProgram();
 }
 
-void MainWindow::Image1_Click()
+void MainWindow::quitFromPicture()
 {
-    if (game_.Image1_Click() && editorLetsGo())
+    if (confirmQuit(texts::kQuitFromPicture))
         endProgram();
 }
 
@@ -167,30 +142,13 @@ bool MainWindow::editorLetsGo()
     return !editor_ || editor_->close();
 }
 
-void MainWindow::Timer1_Timer()
-{
-    if (heldByModalWindow(this))
-        return;
-    // The guards' moves reach the screen as one paint.
-    TileGrid::Batch batch(*field());
-    game_.Timer1_Timer();
-}
-
 void MainWindow::playWorld(const QString& path, int world)
 {
-    {
-        TileGrid::Batch batch(*field());
-        game_.playWorld(fileSystemPath(path), world);
-    }
+    const std::string file = fileSystemPath(path);
+    view_->run([&file, world](Game& g) { return g.playWorld(file, world); });
     activateWindow();
     raise();
     field()->setFocus();
-}
-
-void MainWindow::keyPressEvent(QKeyEvent* e)
-{
-    // Form_KeyDown: the window itself takes no keys.
-    QMainWindow::keyPressEvent(e);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e)
@@ -210,7 +168,7 @@ void MainWindow::endProgram()
     if (ending_)
         return;
     ending_ = true;
-    timer1_.stop();
+    tickTimer()->stop();
     emit ending();
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w != this)

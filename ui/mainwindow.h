@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window `Game`: draws what the game holds and passes events on to it.
+// The game window: its menus, the quit questions and the windows it opens, around the one
+// game view that shows the game.
 #pragma once
 
 #include <QMainWindow>
@@ -7,8 +8,7 @@
 #include <QTimer>
 
 #include "game/rules/game.h"
-#include "game/rules/screen.h"
-#include "ui/panelscreen.h"
+#include "ui/gameview.h"
 
 class QAction;
 
@@ -17,20 +17,18 @@ namespace kemuret::ui {
 class FieldWidget;
 class StatusPanel;
 
-class MainWindow : public QMainWindow, public PanelScreen {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    Game& game() { return game_; }
-    QTimer* timer1() { return &timer1_; }
-    QWidget* panel() const { return panel1_; }
-
-    // Screen
-    void showVictory() override;
-    std::string chooseFile(std::string_view title, std::string_view filter,
-                           std::string_view startDir) override;
+    GameView* view() const { return view_; }
+    Game& game() { return view_->game(); }
+    QTimer* tickTimer() { return view_->tickTimer(); }
+    QWidget* panel() const { return view_; }
+    FieldWidget* field() const { return view_->field(); }
+    StatusPanel* statusPanel() const { return view_->statusPanel(); }
 
     // Plays one world of a file at once, from a fresh game.
     void playWorld(const QString& path, int world);
@@ -40,19 +38,18 @@ signals:
     void ending();
 
 public slots:
-    void menunew_Click();
-    void menureload_Click();
-    void menuloadgame_Click();
-    void menugamemake_Click();
-    void menuend_Click();
-    void menuhow_Click();
-    void menuabout_Click();
-    void Image1_Click();
-    void Timer1_Timer();
+    void newGame();          // "Neu"
+    void restartWorld();     // "Level neuladen"
+    void chooseGame();       // "Spiel laden..."
+    void openEditor();       // "Spiel erzeugen..."
+    void quitFromMenu();     // "Ende"
+    void showHelp();         // "Hilfe"
+    void showAbout();        // "Über..."
+    void quitFromPicture();  // the quit picture
+    void showVictory();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void buildMenus();
@@ -64,9 +61,10 @@ private:
     void setUpSecondaryWindows();
     void setUpEditor();
 
-    Game game_;
-    QWidget* panel1_ = nullptr;
-    QTimer timer1_;
+    // Asks `question`; true when the program is to end (Yes, and the editor lets go).
+    bool confirmQuit(std::string_view question);
+
+    GameView* view_ = nullptr;
     bool ending_ = false;
     QAction* menugamemake_ = nullptr;
     QAction* menuhow_ = nullptr;

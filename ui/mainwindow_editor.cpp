@@ -18,7 +18,7 @@ void MainWindow::setUpEditor()
     menugamemake_->setEnabled(true);
 }
 
-void MainWindow::menugamemake_Click()
+void MainWindow::openEditor()
 {
     if (editor_) {
         editor_->show();

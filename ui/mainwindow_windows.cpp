@@ -35,11 +35,11 @@ void MainWindow::setUpSecondaryWindows()
     menuabout_->setEnabled(true);
 }
 
-void MainWindow::menuhow_Click()
+void MainWindow::showHelp()
 {
     showWindow<HelpWindow>(help_, this);
 }
-void MainWindow::menuabout_Click()
+void MainWindow::showAbout()
 {
     showWindow<AboutWindow>(about_, this);
 }

@@ -6,13 +6,20 @@
 #include <QString>
 #include <QStringList>
 
-#include "game/rules/screen.h"
+#include "game/rules/texts.h"
 
 class QWidget;
 
 namespace kemuret::ui {
 
-inline const char* const kTitle = "Der Tempel des Kemuret";
+inline const char* const kTitle = texts::kTitle.data();
+
+enum class MessageKind {
+    Ok,        // one OK button, no icon
+    Question,  // Yes and No, question-mark icon, Yes is the default
+};
+
+enum class MessageResult { Ok, Yes, No };
 
 // Builds and runs the box; a CR in the text is a line break.
 MessageResult runMessageBox(QWidget* parent, const QString& text, MessageKind kind);

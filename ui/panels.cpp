@@ -51,16 +51,16 @@ bool FieldWidget::event(QEvent* e)
 
 void FieldWidget::keyPressEvent(QKeyEvent* e)
 {
-    Panel3D2_KeyDown(e);
+    arrowKey(e);
 }
 
-void FieldWidget::Panel3D2_KeyDown(QKeyEvent* e)
+void FieldWidget::arrowKey(QKeyEvent* e)
 {
     switch (e->key()) {
-        case Qt::Key_Left: emit keyleft(); break;
-        case Qt::Key_Up: emit keyup(); break;
-        case Qt::Key_Right: emit keyright(); break;
-        case Qt::Key_Down: emit keydown(); break;
+        case Qt::Key_Left: emit arrowPressed(Left); break;
+        case Qt::Key_Up: emit arrowPressed(Up); break;
+        case Qt::Key_Right: emit arrowPressed(Right); break;
+        case Qt::Key_Down: emit arrowPressed(Down); break;
         default: QWidget::keyPressEvent(e); return;
     }
     e->accept();
@@ -163,15 +163,15 @@ void StatusPanel::setDigit(StatusField field, int cell, int number)
 {
     PictureBox* label = nullptr;
     switch (field) {
-        case StatusField::Punkte:
+        case StatusField::Points:
             label = pnum_[cell];
             pval_[cell] = number;
             break;
-        case StatusField::Leben:
+        case StatusField::Lives:
             label = lnum_[cell];
             lval_[cell] = number;
             break;
-        case StatusField::Welt:
+        case StatusField::World:
             label = wnum_[cell];
             wval_[cell] = number;
             break;
@@ -182,9 +182,9 @@ void StatusPanel::setDigit(StatusField field, int cell, int number)
 int StatusPanel::digit(StatusField field, int cell) const
 {
     switch (field) {
-        case StatusField::Punkte: return pval_[cell];
-        case StatusField::Leben: return lval_[cell];
-        case StatusField::Welt: return wval_[cell];
+        case StatusField::Points: return pval_[cell];
+        case StatusField::Lives: return lval_[cell];
+        case StatusField::World: return wval_[cell];
     }
     return 0;
 }

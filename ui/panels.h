@@ -17,7 +17,7 @@ namespace kemuret::ui {
 void drawSunkenBorder(QPainter& p, const QRect& r);
 
 // The playing field Panel3D2: the game's cells, and the window's only tab stop. Arrow keys
-// leave it as the four signals; modifiers are not looked at and each auto-repeat is a step.
+// leave it as arrowPressed; modifiers are not looked at and each auto-repeat is a step.
 class FieldWidget : public TileGrid {
     Q_OBJECT
 public:
@@ -27,10 +27,7 @@ public:
     static QRect cellRect(int index) { return TileGrid::cellRect(index, kInset); }
 
 signals:
-    void keyleft();
-    void keyup();
-    void keyright();
-    void keydown();
+    void arrowPressed(Heading heading);
 
 protected:
     bool event(QEvent* e) override;
@@ -38,7 +35,7 @@ protected:
 
 private:
     static constexpr int kInset = 1;
-    void Panel3D2_KeyDown(QKeyEvent* e);
+    void arrowKey(QKeyEvent* e);
 };
 
 // Turns a left press and release over a widget into a click, for labels and pictures alike.

@@ -5,21 +5,16 @@
 #pragma once
 
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <string>
 #include <vector>
 
 #include "game/rules/game.h"
-#include "game/rules/screen.h"
-#include "ui/panelscreen.h"
+#include "ui/gameview.h"
 
 namespace kemuret::ui {
 
-class FieldWidget;
-class StatusPanel;
-
-class TestPlayWindow : public QWidget, public PanelScreen {
+class TestPlayWindow : public QWidget {
     Q_OBJECT
 public:
     // Plays `lines` (the world to test first, then those after it) with 5 lives; `firstWorld`
@@ -27,35 +22,24 @@ public:
     // whole program: the game and the editor wait until the test is closed.
     TestPlayWindow(std::vector<std::string> lines, int firstWorld, QWidget* editor);
 
-    Game& game() { return game_; }
-    QTimer* timer1() { return &timer1_; }
-
-    // Plays a recording ("U" "R" "D" "L" steps, "." guard ticks) at the speed of the game:
-    // the steps before a "." are made just before the tick it stands for. The keys wait
-    // until it is played out; then the player goes on from there.
-    void replay(std::string recording);
-    bool replaying() const { return replayAt_ < recording_.size(); }
-
-    // Screen
-    void showVictory() override;
-    std::string chooseFile(std::string_view title, std::string_view filter,
-                           std::string_view startDir) override;
-
-public slots:
-    void Timer1_Timer();
+    GameView* view() const { return view_; }
+    Game& game() { return view_->game(); }
+    QTimer* tickTimer() { return view_->tickTimer(); }
+    FieldWidget* field() const { return view_->field(); }
+    StatusPanel* statusPanel() const { return view_->statusPanel(); }
+    // Plays a recording at the speed of the game (see GameView::replay).
+    void replay(std::string recording) { view_->replay(std::move(recording)); }
+    bool replaying() const { return view_->replaying(); }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void steer(void (Game::*key)());
+    void showVictory();
 
-    Game game_;
-    QTimer timer1_;
+    GameView* view_ = nullptr;
     QPointer<QWidget> victory_;
-    std::string recording_;
-    std::size_t replayAt_ = 0;
 };
 
 }  // namespace kemuret::ui

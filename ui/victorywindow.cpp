@@ -49,7 +49,7 @@ VictoryWindow::VictoryWindow(QWidget* parent)
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setGeometry(twRect(480, 1560, 1335, 255));
     command1_->setFocusPolicy(Qt::StrongFocus);
-    connect(command1_, &QPushButton::clicked, this, &VictoryWindow::Command1_Click);
+    connect(command1_, &QPushButton::clicked, this, &VictoryWindow::okClicked);
     command1_->setFocus();
 
     setFixedSize(tw(2145), tw(1905));
@@ -57,7 +57,7 @@ VictoryWindow::VictoryWindow(QWidget* parent)
     setGeometry(tw(3810), tw(3705), width(), height());
 }
 
-void VictoryWindow::Command1_Click()
+void VictoryWindow::okClicked()
 {
     close();
 }

@@ -16,7 +16,7 @@ public:
     QPushButton* okButton() const { return command1_; }
 
 public slots:
-    void Command1_Click();
+    void okClicked();
 
 private:
     QPushButton* command1_ = nullptr;

@@ -6,74 +6,139 @@
 
 namespace kemuret {
 
-namespace {
-
-// Counts a message box as open for as long as it is on screen, so that guard ticks
-// and steps arriving meanwhile are dropped: one catch must never cost two lives.
-class ModalScope {
-public:
-    explicit ModalScope(int& depth) : depth_(depth) { ++depth_; }
-    ~ModalScope() { --depth_; }
-    ModalScope(const ModalScope&) = delete;
-    ModalScope& operator=(const ModalScope&) = delete;
-
-private:
-    int& depth_;
-};
-
-}  // namespace
-
-std::string loadFailureText(const std::string& gamefile)
-{
-    return "Die Datei Game.dat wurde nicht gefunden. Gesucht wurde:\r" + gamefile;
-}
-
 Game::Game(Screen& screen) : screen_(screen)
 {
     tags_.fill("0");
 }
 
-std::string Game::defaultGamefile()
+std::string Game::defaultWorldFile()
 {
     std::error_code ec;
     const std::filesystem::path cwd = std::filesystem::current_path(ec);
     return (cwd / "game.dat").string();
 }
 
-void Game::Form_Load()
+Outcome& Game::begin()
 {
-    makenewfields();
-    gamefile_ = defaultGamefile();
+    outcome_ = Outcome{};
+    return outcome_;
 }
 
-void Game::makenewfields()
+Outcome Game::finish()
+{
+    Outcome done = std::move(outcome_);
+    outcome_ = Outcome{};
+    return done;
+}
+
+// ---------------------------------------------------------------- start-up and menu commands
+
+void Game::start()
+{
+    layOutField();
+    worldFile_ = defaultWorldFile();
+}
+
+void Game::layOutField()
 {
     for (int x = 0; x < kColumns; ++x)
         for (int y = 0; y < kRows; ++y) setCell(cellIndex(x, y), block(Empty), "0");
 }
 
-void Game::cleardata()
+void Game::resetGame()
 {
-    for (int i = 0; i < 5; ++i) setDigit(StatusField::Punkte, i, 0);
+    for (int i = 0; i < 5; ++i) screen_.digitChanged(StatusField::Points, i, 0);
     world_ = 1;
     lives_ = 5;
     points_ = 0;
     // Every game earns its first extra life at 100 points.
     bonus_ = 0;
-    showpoints("Leben", lives_);
-    showpoints("Welt", world_);
-    showpoints("Punkte", points_);
+    showStatus(StatusField::Lives);
+    showStatus(StatusField::World);
+    showStatus(StatusField::Points);
+}
+
+void Game::useFile(std::string path)
+{
+    worldFile_ = std::move(path);
+    fromMemory_ = false;
+    // A new game answers any Game Over still waiting for its box.
+    waitingForGameOver_ = false;
+}
+
+Outcome Game::newGame()
+{
+    begin();
+    useFile(defaultWorldFile());
+    resetGame();
+    loadWorld();
+    return finish();
+}
+
+Outcome Game::restartWorld()
+{
+    Outcome& out = begin();
+    if (waitingForGameOver_)
+        out.add(Outcome::Held);
+    else
+        loseLife();
+    return finish();
+}
+
+Outcome Game::playFile(const std::string& path)
+{
+    begin();
+    useFile(path);
+    resetGame();
+    loadWorld();
+    return finish();
+}
+
+Outcome Game::playWorld(const std::string& path, int worldNumber)
+{
+    begin();
+    useFile(path);
+    resetGame();
+    world_ = sat16(std::max(worldNumber, 1));
+    showStatus(StatusField::World);
+    loadWorld();
+    return finish();
+}
+
+Outcome Game::playLines(std::vector<std::string> lines)
+{
+    begin();
+    lines_ = std::move(lines);
+    fromMemory_ = true;
+    waitingForGameOver_ = false;
+    resetGame();
+    loadWorld();
+    return finish();
+}
+
+Outcome Game::continueAfterGameOver()
+{
+    begin();
+    if (!waitingForGameOver_)
+        return finish();
+    waitingForGameOver_ = false;
+    resetGame();
+    showStatus(StatusField::Lives);
+    loadWorld();
+    return finish();
 }
 
 // ---------------------------------------------------------------- loading
 
-void Game::loadnewgame()
+void Game::loadWorld()
 {
-    if (!loadWorld(0)) {
-        // The file is closed on every path, also before the message waits for the player.
-        file_.close();
-        message(loadFailureText(gamefile_), MessageKind::Ok);
+    if (loadFromSource(0)) {
+        outcome_.add(Outcome::WorldLoaded);
+        return;
     }
+    // The file is closed on every path, also before the box waits for the player.
+    file_.close();
+    outcome_.failLoad(texts::loadFailure(worldFile_));
 }
 
 void Game::setCell(int i, Picture p, std::string_view tag)
@@ -94,24 +159,30 @@ void Game::wallUp()
 
 bool Game::showWorld(std::string_view line)
 {
+    static constexpr std::array<std::string_view, 8> kTags{"0", "1", "2", "3", "4", "5", "6", "7"};
     const WorldCodes codes = decodeWorld(line);
-    static const std::array<std::string, 8> kTags{"0", "1", "2", "3", "4", "5", "6", "7"};
-    for (int i = 0; i < kCells; ++i) {
+    const LineProblem problem = lineProblem(line);
+    // A code without picture stops the cells where it stands; too many guards show every cell.
+    const int shown = problem.kind == LineProblem::NoPicture ? problem.cell : kCells;
+    for (int i = 0; i < shown; ++i) {
         const int c = codes[static_cast<std::size_t>(i)];
-        if (c > Stone)
-            return false;  // no picture for "8" or "9"
         setCell(i, block(c), kTags[static_cast<std::size_t>(c)]);
     }
-    return fn2area();
+    if (problem.kind == LineProblem::NoPicture)
+        return false;
+    return scanWorld();
 }
 
 bool Game::startWorld(std::string_view line)
 {
+    begin();
     wallUp();
-    return showWorld(line);
+    const bool loaded = showWorld(line);
+    finish();
+    return loaded;
 }
 
-bool Game::loadWorld(int depth)
+bool Game::loadFromSource(int depth)
 {
     file_.close();
     wallUp();
@@ -120,13 +191,13 @@ bool Game::loadWorld(int depth)
             // The same end as a file's: victory and world 1, unless there is no world at all.
             if (world_ <= 1 || depth > 0)
                 return false;
-            screen_.showVictory();
-            cleardata();
-            return loadWorld(depth + 1);
+            outcome_.add(Outcome::AllWorldsWon);
+            resetGame();
+            return loadFromSource(depth + 1);
         }
         return showWorld(lines_[static_cast<std::size_t>(world_ - 1)]);
     }
-    if (!file_.open(gamefile_))
+    if (!file_.open(worldFile_))
         return false;
     WorldLine line;
     for (int k = 2; k <= world_; ++k) {
@@ -138,9 +209,9 @@ bool Game::loadWorld(int depth)
         if (file_.failed() || world_ <= 1 || depth > 0)
             return false;
         file_.close();
-        screen_.showVictory();
-        cleardata();
-        return loadWorld(depth + 1);
+        outcome_.add(Outcome::AllWorldsWon);
+        resetGame();
+        return loadFromSource(depth + 1);
     }
     if (!file_.readLine(line))
         return false;
@@ -148,7 +219,7 @@ bool Game::loadWorld(int depth)
     return showWorld(line.text);
 }
 
-bool Game::fn2area()
+bool Game::scanWorld()
 {
     PlayState& p = play_;
     p.coins = 0;
@@ -198,45 +269,31 @@ void Game::restore(const PlayState& state)
 
 // ---------------------------------------------------------------- status display
 
-void Game::setDigit(StatusField f, int cell, int number)
-{
-    screen_.digitChanged(f, cell, number);
-}
-
-void Game::showpoints(std::string_view geraet, std::int16_t punkte)
+void Game::showStatus(StatusField field)
 {
     if (points_ > (bonus_ + 1) * 100 - 1) {
         bonus_ = sat16(bonus_ + 1);
         lives_ = sat16(lives_ + 1);
-        showpoints("Leben", lives_);
+        showStatus(StatusField::Lives);
     }
+    const std::int16_t value = field == StatusField::Points  ? points_
+                               : field == StatusField::Lives ? lives_
+                                                             : world_;
+    const int cells = field == StatusField::Points ? 5 : 2;
 
-    // The value with one blank in front; digits(1) is the units, 10 marks a blank.
-    const std::string t = " " + std::to_string(punkte < 0 ? 0 : punkte);
+    // The value with one blank in front; digits[1] is the units, 10 marks a blank.
+    const std::string t = " " + std::to_string(value < 0 ? 0 : value);
     const int len = static_cast<int>(t.size());
-    for (int i = 1; i <= len; ++i) digits_[i] = static_cast<std::int16_t>(charCode(t[len - i]));
-    for (int i = len; i <= 5; ++i) digits_[i] = 10;
-
-    StatusField field;
-    int n;
-    if (geraet == "Punkte") {
-        field = StatusField::Punkte;
-        n = 5;
-    } else if (geraet == "Leben") {
-        field = StatusField::Leben;
-        n = 2;
-    } else if (geraet == "Welt") {
-        field = StatusField::Welt;
-        n = 2;
-    } else {
-        return;
-    }
-    for (int i = 1; i <= n; ++i) {
-        if (digits_[i] == 10) {
-            setDigit(field, i - 1, 0);
+    std::array<int, 7> digits{};
+    for (int i = 1; i <= len; ++i) digits[static_cast<std::size_t>(i)] = charCode(t[len - i]);
+    for (int i = len; i <= 5; ++i) digits[static_cast<std::size_t>(i)] = 10;
+    for (int i = 1; i <= cells; ++i) {
+        const int d = digits[static_cast<std::size_t>(i)];
+        if (d == 10) {
+            screen_.digitChanged(field, i - 1, 0);
             return;
         }
-        setDigit(field, i - 1, digits_[i] + 1);
+        screen_.digitChanged(field, i - 1, d + 1);
     }
 }
 
@@ -249,85 +306,103 @@ void Game::setPicture(int x, int y, Picture p)
     screen_.cellChanged(i, p);
 }
 
-void Game::step(int heading)
+Outcome Game::step(Heading heading)
 {
+    Outcome& out = begin();
     PlayState& p = play_;
-    if (modal_ > 0 || !p.hasHero)
-        return;
+    if (waitingForGameOver_) {
+        out.add(Outcome::Held);
+        return finish();
+    }
+    // Without a hero cell no step is taken.
     const int dx = headingDx(heading), dy = headingDy(heading);
     const int tx = p.herox + dx, ty = p.heroy + dy;
-    const int target = p.area(tx, ty);
-    if (target == Wall || target == Door)
-        return;
-    if (target == Stone) {
+    if (!p.hasHero || p.area(tx, ty) == Wall || p.area(tx, ty) == Door) {
+        out.add(Outcome::Blocked);
+        return finish();
+    }
+    if (p.area(tx, ty) == Stone) {
         const int bx = tx + dx, by = ty + dy;
-        if (p.area(bx, by) != Empty)
-            return;
+        if (p.area(bx, by) != Empty) {
+            out.add(Outcome::Blocked);
+            return finish();
+        }
         p.area(bx, by) = Stone;
         setPicture(bx, by, block(Stone));
+        out.add(Outcome::StonePushed);
     }
+    out.add(Outcome::Moved);
     const int oldx = p.herox, oldy = p.heroy;
     p.herox = static_cast<std::int16_t>(tx);
     p.heroy = static_cast<std::int16_t>(ty);
     setPicture(oldx, oldy, block(Empty));
     setPicture(tx, ty, player(heading));
     screen_.repaintNow();
-    getthing();
-    if (reloaded_ == 1) {
-        reloaded_ = 0;
-        return;
+    pickUp();
+    if (reloaded_) {
+        reloaded_ = false;
+        return finish();
     }
     p.area(p.herox, p.heroy) = Hero;
     p.area(oldx, oldy) = Empty;
+    return finish();
 }
 
-void Game::getthing()
+void Game::pickUp()
 {
     PlayState& p = play_;
     if (p.area(p.herox, p.heroy) == Coin) {
         p.gotcoins = sat16(p.gotcoins + 1);
+        outcome_.add(Outcome::CoinTaken);
         // A world without a door cell has no door to open.
         if (p.gotcoins == p.coins && p.hasDoor) {
             p.area(p.doorx, p.doory) = OpenDoor;
             setPicture(p.doorx, p.doory, Picture::DoorOpen);
+            outcome_.add(Outcome::DoorOpened);
         }
         points_ = sat16(points_ + 1);
-        showpoints("Punkte", points_);
+        showStatus(StatusField::Points);
     }
     if (p.area(p.herox, p.heroy) == OpenDoor) {
-        ++wonWorlds_;
+        outcome_.add(Outcome::WorldWon);
         world_ = sat16(world_ + 1);
         points_ = sat16(points_ + 10);
-        showpoints("Welt", world_);
-        showpoints("Punkte", points_);
-        reloaded_ = 1;
-        loadnewgame();
+        showStatus(StatusField::World);
+        showStatus(StatusField::Points);
+        reloaded_ = true;
+        loadWorld();
     }
     // After a load the hero position is only trusted if the new world has a hero.
     if (p.hasHero && p.area(p.herox, p.heroy) == Guard) {
-        reloaded_ = 1;
+        reloaded_ = true;
+        outcome_.add(Outcome::Caught);
         loseLife();
     }
 }
 
 void Game::loseLife()
 {
-    ++lostLives_;
+    outcome_.add(Outcome::LifeLost);
     lives_ = sat16(lives_ - 1);
     if (lives_ == -1) {
-        message("Game Over", MessageKind::Ok);
-        cleardata();
+        // The box comes first; the new game starts when it is answered.
+        outcome_.add(Outcome::GameOver);
+        waitingForGameOver_ = true;
+        return;
     }
-    showpoints("Leben", lives_);
-    loadnewgame();
+    showStatus(StatusField::Lives);
+    loadWorld();
 }
 
 // ---------------------------------------------------------------- guards
 
-void Game::Timer1_Timer()
+Outcome Game::tick()
 {
-    if (modal_ > 0)
-        return;
+    Outcome& out = begin();
+    if (waitingForGameOver_) {
+        out.add(Outcome::Held);
+        return finish();
+    }
     PlayState& p = play_;
     const int n = p.guards;
     for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
@@ -338,8 +413,9 @@ void Game::Timer1_Timer()
         const int ax = x + headingDx(d), ay = y + headingDy(d);
         const int c = p.area(ax, ay);
         if (c == Hero) {
+            out.add(Outcome::Caught);
             loseLife();
-            return;
+            return finish();
         }
         if (c > 0) {
             p.guarddir[i] = static_cast<std::int16_t>((d + 1) % 4);
@@ -352,70 +428,7 @@ void Game::Timer1_Timer()
             p.area(x, y) = Empty;
         }
     }
-}
-
-// ---------------------------------------------------------------- menu commands
-
-MessageResult Game::message(std::string_view text, MessageKind kind)
-{
-    ModalScope scope(modal_);
-    return screen_.message(text, kind);
-}
-
-void Game::menunew_Click()
-{
-    setGamefile(defaultGamefile());
-    cleardata();
-    loadnewgame();
-}
-
-void Game::menureload_Click()
-{
-    loseLife();
-}
-
-void Game::menuloadgame_Click()
-{
-    std::error_code ec;
-    const std::string start = std::filesystem::current_path(ec).string();
-    std::string path;
-    {
-        // Nobody can steer while choosing a file, so the guards wait too.
-        ModalScope scope(modal_);
-        path = screen_.chooseFile("Wähle ein Spiel!", "Spiel (*.gam)", start);
-    }
-    if (path.empty())
-        return;
-    setGamefile(path);
-    cleardata();
-    loadnewgame();
-}
-
-bool Game::menuend_Click()
-{
-    return message("Wollen sie wircklich beenden?", MessageKind::Question) == MessageResult::Yes;
-}
-
-bool Game::Image1_Click()
-{
-    return message("Wollen sie wirklich beenden? ", MessageKind::Question) == MessageResult::Yes;
-}
-
-void Game::playWorld(const std::string& path, int worldNumber)
-{
-    setGamefile(path);
-    cleardata();
-    world_ = sat16(std::max(worldNumber, 1));
-    showpoints("Welt", world_);
-    loadnewgame();
-}
-
-void Game::playLines(std::vector<std::string> lines)
-{
-    lines_ = std::move(lines);
-    fromMemory_ = true;
-    cleardata();
-    loadnewgame();
+    return finish();
 }
 
 }  // namespace kemuret

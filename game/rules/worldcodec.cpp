@@ -14,6 +14,39 @@ WorldCodes decodeWorld(std::string_view line)
     return codes;
 }
 
+LineProblem lineProblem(std::string_view line)
+{
+    const WorldCodes codes = decodeWorld(line);
+    // The pictures are set first, the guards counted afterwards: a code without picture
+    // anywhere is the reason, before any guard.
+    for (int i = 0; i < kCells; ++i) {
+        const int c = codes[static_cast<std::size_t>(i)];
+        if (c > Stone)
+            return {LineProblem::NoPicture, i, static_cast<char>('0' + c)};
+    }
+    int guards = 0;
+    for (int i = 0; i < kCells; ++i) {
+        if (codes[static_cast<std::size_t>(i)] == Guard && ++guards > kMaxGuards)
+            return {LineProblem::TooManyGuards, i, '6'};
+    }
+    return {};
+}
+
+std::string lineProblemText(const LineProblem& problem)
+{
+    const std::string at = std::to_string(problem.cell + 1);
+    switch (problem.kind) {
+        case LineProblem::None: break;
+        case LineProblem::NoPicture:
+            return std::string("An Stelle ") + at + " steht \"" + problem.ch +
+                   "\": dafür hat das Spiel kein Bild.";
+        case LineProblem::TooManyGuards:
+            return "Die Welt hat mehr als " + std::to_string(kMaxGuards) + " Wächter (der " +
+                   std::to_string(kMaxGuards + 1) + ". steht an Stelle " + at + ").";
+    }
+    return {};
+}
+
 WorldCodes decodeForEditor(std::string_view line, bool& emptied)
 {
     WorldCodes codes = decodeWorld(line);

@@ -25,6 +25,20 @@ constexpr int charCode(char c)
 // the game refuses them, the checker reports them.
 WorldCodes decodeWorld(std::string_view line);
 
+// Why the game does not load a world line, if it does not: the first cell whose code has no
+// picture ("8", "9"), or the guard that finds the guard table full. The game, the checker
+// and the solver all ask this one function.
+struct LineProblem {
+    enum Kind { None, NoPicture, TooManyGuards };
+    Kind kind = None;
+    int cell = 0;   // the cell (0..299) where it shows
+    char ch = '0';  // the character standing there
+    explicit operator bool() const { return kind != None; }
+};
+LineProblem lineProblem(std::string_view line);
+// One German sentence for a problem ("" for none).
+std::string lineProblemText(const LineProblem& problem);
+
 // The codes as the editor keeps them: what has no tile picture ("8", "9", any other
 // character) is an empty cell, and `emptied` tells whether the line held such a character.
 WorldCodes decodeForEditor(std::string_view line, bool& emptied);

@@ -7,29 +7,24 @@ namespace kemuret::solver {
 
 bool Engine::start(std::string_view line)
 {
-    game_.cleardata();
-    return game_.startWorld(line);
+    // A game of its own on this one world: 5 lives, 0 points, whatever came before.
+    return !game_.playLines({std::string(line)}).has(kemuret::Outcome::LoadFailed);
 }
 
 Engine::Outcome Engine::act(char c)
 {
-    const int hx = game_.herox(), hy = game_.heroy();
-    const auto won = game_.wonWorlds();
-    const auto lost = game_.lostLives();
-    if (!playCharacter(game_, c))
+    const std::optional<kemuret::Outcome> played = playCharacter(game_, c);
+    if (!played)
         return Outcome::Blocked;
-    // Either way a new game is set up, so that no Game Over or extra life ever comes of it.
-    if (game_.wonWorlds() != won) {
-        game_.cleardata();
+    if (played->has(kemuret::Outcome::WorldWon))
         return Outcome::Won;
-    }
-    if (game_.lostLives() != lost) {
-        game_.cleardata();
+    if (played->has(kemuret::Outcome::LifeLost)) {
+        // Nobody answers a box here: after Game Over the game starts again at once.
+        if (played->has(kemuret::Outcome::GameOver))
+            game_.continueAfterGameOver();
         return Outcome::Lost;
     }
-    if (c != '.' && game_.herox() == hx && game_.heroy() == hy)
-        return Outcome::Blocked;
-    return Outcome::Going;
+    return played->has(kemuret::Outcome::Blocked) ? Outcome::Blocked : Outcome::Going;
 }
 
 }  // namespace kemuret::solver

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fake_screen.h"
 
-#include "game/rules/recording.h"
-
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
@@ -98,23 +96,52 @@ Session::Session(const Worlds& worlds)
 {
     std::vector<std::string> lines;
     for (const auto& w : worlds) lines.push_back(worldLine(w));
-    game.Form_Load();
-    game.setGamefile(dir.write("test.gam", worldFile(lines)));
-    game.cleardata();
-    game.loadnewgame();
+    game.start();
+    game.playFile(dir.write("test.gam", worldFile(lines)));
 }
 
 Session::Session(Raw, const std::string& file)
 {
-    game.Form_Load();
-    game.setGamefile(dir.write("test.gam", file));
-    game.cleardata();
-    game.loadnewgame();
+    game.start();
+    game.playFile(dir.write("test.gam", file));
 }
 
 void Session::play(std::string_view script)
 {
-    for (const char c : script) playCharacter(game, c);
+    for (const char c : script) {
+        switch (c) {
+            case '.': game.tick(); break;
+            case 'U': game.step(Up); break;
+            case 'R': game.step(Right); break;
+            case 'D': game.step(Down); break;
+            case 'L': game.step(Left); break;
+            default: break;
+        }
+    }
+}
+
+void FakeScreen::showBox(std::string_view text)
+{
+    messages.push_back({std::string(text), MessageKind::Ok});
+    if (duringMessage)
+        duringMessage();
+}
+
+Outcome FakeScreen::settle(Game& game, Outcome o)
+{
+    if (o.has(Outcome::AllWorldsWon))
+        ++victories;
+    if (o.has(Outcome::GameOver)) {
+        showBox(texts::kGameOver);
+        const Outcome after = game.continueAfterGameOver();
+        if (after.has(Outcome::LoadFailed))
+            showBox(after.loadFailure());
+        o.merge(after);
+        return o;
+    }
+    if (o.has(Outcome::LoadFailed))
+        showBox(o.loadFailure());
+    return o;
 }
 
 }  // namespace kemuret::testing

@@ -18,11 +18,15 @@
 
 namespace kemuret::testing {
 
+enum class MessageKind { Ok, Question };
+
 struct RecordedMessage {
     std::string text;
     MessageKind kind;
 };
 
+// Records what the game pushes, and does with every outcome what the game window does:
+// it counts the victory window and "shows" the boxes (the "Game Over" box answered at once).
 class FakeScreen : public Screen {
 public:
     std::array<Picture, kCells> cells{};  // what each field cell shows
@@ -33,9 +37,6 @@ public:
     std::vector<RecordedMessage> messages;
     int repaints = 0;
     int victories = 0;
-    std::deque<MessageResult> answers;  // answers for Yes/No boxes, Yes when empty
-    std::string chosenFile;             // what the file dialog returns
-    std::string lastDialogTitle, lastDialogFilter, lastDialogStart;
     std::function<void()> duringMessage;  // runs while a box is "open"
 
     void cellChanged(int index, Picture picture) override
@@ -47,35 +48,44 @@ public:
     {
         const auto c = static_cast<std::size_t>(cell);
         switch (f) {
-            case StatusField::Punkte: pnum.at(c) = number; break;
-            case StatusField::Leben: lnum.at(c) = number; break;
-            case StatusField::Welt: wnum.at(c) = number; break;
+            case StatusField::Points: pnum.at(c) = number; break;
+            case StatusField::Lives: lnum.at(c) = number; break;
+            case StatusField::World: wnum.at(c) = number; break;
         }
         changedDigits.emplace_back(f, cell);
     }
     Picture picture(int x, int y) const { return cells[static_cast<std::size_t>(cellIndex(x, y))]; }
     void repaintNow() override { ++repaints; }
-    MessageResult message(std::string_view text, MessageKind kind) override
+
+    // The window's part after a command: victory first, then "Game Over" (and the game goes
+    // on), then the load failure. Returns the outcome with whatever followed merged in.
+    Outcome settle(Game& game, Outcome o);
+
+private:
+    void showBox(std::string_view text);
+};
+
+// A Game whose commands are settled on its FakeScreen, as the window settles them.
+class TestGame : public Game {
+public:
+    explicit TestGame(FakeScreen& screen) : Game(screen), screen_(screen) {}
+    Outcome newGame() { return screen_.settle(*this, Game::newGame()); }
+    Outcome restartWorld() { return screen_.settle(*this, Game::restartWorld()); }
+    Outcome playFile(const std::string& path) { return screen_.settle(*this, Game::playFile(path)); }
+    Outcome playWorld(const std::string& path, int world)
     {
-        messages.push_back({std::string(text), kind});
-        if (duringMessage)
-            duringMessage();
-        if (kind == MessageKind::Ok)
-            return MessageResult::Ok;
-        if (answers.empty())
-            return MessageResult::Yes;
-        const MessageResult r = answers.front();
-        answers.pop_front();
-        return r;
+        return screen_.settle(*this, Game::playWorld(path, world));
     }
-    void showVictory() override { ++victories; }
-    std::string chooseFile(std::string_view title, std::string_view filter, std::string_view start) override
+    Outcome playLines(std::vector<std::string> lines)
     {
-        lastDialogTitle = title;
-        lastDialogFilter = filter;
-        lastDialogStart = start;
-        return chosenFile;
+        return screen_.settle(*this, Game::playLines(std::move(lines)));
     }
+    Outcome step(Heading h) { return screen_.settle(*this, Game::step(h)); }
+    Outcome tick() { return screen_.settle(*this, Game::tick()); }
+    Outcome loadWorld() { return screen_.settle(*this, GameProbe::loadWorld(*this)); }
+
+private:
+    FakeScreen& screen_;
 };
 
 // A temporary folder that holds world files written by a test.
@@ -129,7 +139,7 @@ struct Session {
 
     TempDir dir;
     FakeScreen screen;
-    Game game{screen};
+    TestGame game{screen};
 };
 
 }  // namespace kemuret::testing

@@ -15,38 +15,38 @@ const std::string kCaught = worldLine({"", " 64"});  // guards start facing righ
 TEST(MemoryWorlds, PlaysTheLinesAndGoesOnThroughTheDoor)
 {
     FakeScreen screen;
-    Game g(screen);
-    g.Form_Load();
-    const std::string gamefile = g.gamefile();
+    TestGame g(screen);
+    g.start();
+    const std::string gamefile = g.worldFile();
     g.playLines({kCoinAndDoor, kCaught});
     EXPECT_EQ(g.world(), 1);
     EXPECT_EQ(g.lives(), 5);
-    EXPECT_EQ(g.herox(), 1);
+    EXPECT_EQ(g.hero().x, 1);
     EXPECT_EQ(screen.picture(2, 1), block(Coin));
-    g.keyright();  // the coin opens the door
-    g.keyright();  // through the door: world 2 from memory
+    g.step(Right);  // the coin opens the door
+    g.step(Right);  // through the door: world 2 from memory
     EXPECT_EQ(g.world(), 2);
     EXPECT_EQ(g.points(), 11);
     EXPECT_EQ(screen.picture(1, 1), block(Guard));
     EXPECT_TRUE(screen.messages.empty());
-    EXPECT_EQ(g.gamefile(), gamefile);  // the file of the game is not touched
+    EXPECT_EQ(g.worldFile(), gamefile);  // the file of the game is not touched
 }
 
 TEST(MemoryWorlds, ACatchReloadsTheLineAndGameOverStartsAgainAtTheFirst)
 {
     FakeScreen screen;
-    Game g(screen);
+    TestGame g(screen);
     g.playLines({kCoinAndDoor, kCaught});
-    g.keyright();
-    g.keyright();
+    g.step(Right);
+    g.step(Right);
     ASSERT_EQ(g.world(), 2);
     for (int lives = 4; lives >= 0; --lives) {
-        g.Timer1_Timer();  // the guard beside the hero catches him
+        g.tick();  // the guard beside the hero catches him
         EXPECT_EQ(g.lives(), lives);
         EXPECT_EQ(g.world(), 2);
-        EXPECT_EQ(g.herox(), 2);
+        EXPECT_EQ(g.hero().x, 2);
     }
-    g.Timer1_Timer();
+    g.tick();
     ASSERT_EQ(screen.messages.size(), 1u);
     EXPECT_EQ(screen.messages[0].text, "Game Over");
     EXPECT_EQ(g.world(), 1);
@@ -57,10 +57,10 @@ TEST(MemoryWorlds, ACatchReloadsTheLineAndGameOverStartsAgainAtTheFirst)
 TEST(MemoryWorlds, AfterTheLastLineVictoryAndTheFirstAgain)
 {
     FakeScreen screen;
-    Game g(screen);
+    TestGame g(screen);
     g.playLines({kCoinAndDoor});
-    g.keyright();
-    g.keyright();
+    g.step(Right);
+    g.step(Right);
     EXPECT_EQ(screen.victories, 1);
     EXPECT_EQ(g.world(), 1);
     EXPECT_EQ(g.points(), 0);
@@ -71,15 +71,15 @@ TEST(MemoryWorlds, NoLinesIsAFailedLoadAndAFileGoesBackToFiles)
 {
     TempDir dir;
     FakeScreen screen;
-    Game g(screen);
+    TestGame g(screen);
     g.playLines({});
     ASSERT_EQ(screen.messages.size(), 1u);
     EXPECT_EQ(screen.victories, 0);
     EXPECT_FALSE(g.hasHero());
 
     g.playLines({kCaught});
-    g.setGamefile(dir.write("file.gam", worldFile({kCoinAndDoor})));
-    g.loadnewgame();
+    GameProbe::useFile(g, dir.write("file.gam", worldFile({kCoinAndDoor})));
+    g.loadWorld();
     EXPECT_EQ(screen.picture(2, 1), block(Coin));
 }
 

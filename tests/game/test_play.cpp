@@ -28,7 +28,7 @@ std::string row(const Game& g, int y)
 
 Picture pictureAt(const Game& g, int x, int y)
 {
-    return g.Feld(cellIndex(x, y)).picture;
+    return g.cell(cellIndex(x, y)).picture;
 }
 
 // One "Game Over" box, then a new game on world 1.
@@ -58,7 +58,7 @@ TEST_P(Play, Script)
         c.check(s.game, s.screen);
     // The screen was told every picture the game holds.
     for (int i = 0; i < kCells; ++i)
-        ASSERT_EQ(s.screen.cells[static_cast<std::size_t>(i)], s.game.Feld(i).picture) << "cell " << i;
+        ASSERT_EQ(s.screen.cells[static_cast<std::size_t>(i)], s.game.cell(i).picture) << "cell " << i;
 }
 
 // Rows are written with blanks for empty cells; `area` rows print as digits.
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "UL",
                  {"40000000000000000000"},
-                 [](const Game& g, const FakeScreen&) { EXPECT_EQ(g.herox(), 0); }},
+                 [](const Game& g, const FakeScreen&) { EXPECT_EQ(g.hero().x, 0); }},
         PlayCase{"StepMovesHeroAndTurnsHisPicture",
                  {{" 4"}},
                  {},
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Game& g, const FakeScreen&) {
                      EXPECT_EQ(pictureAt(g, 2, 0), block(Stone));
                      EXPECT_EQ(pictureAt(g, 1, 0), player(Right));
-                     EXPECT_EQ(g.Feld(1).Tag, "7");  // tags keep the world as loaded
+                     EXPECT_EQ(g.cell(1).tag, "7");  // tags keep the world as loaded
                  }},
         PlayCase{"StoneBehindCoin", {{"472"}}, {}, "R", {"47200000000000000000"}, {}},
         PlayCase{"StoneBehindForest", {{"473"}}, {}, "R", {"47300000000000000000"}, {}},
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"04205000000000000000"},
                  [](const Game& g, const FakeScreen&) {
                      EXPECT_EQ(g.points(), 1);
-                     EXPECT_EQ(g.gotcoins(), 1);
+                     EXPECT_EQ(g.coinsTaken(), 1);
                      EXPECT_EQ(pictureAt(g, 4, 0), block(Door));
                  }},
         PlayCase{"LastCoinOpensTheDoor",
@@ -142,10 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Game& g, const FakeScreen&) {
                      EXPECT_EQ(g.world(), 2);
                      EXPECT_EQ(g.points(), 11);
-                     EXPECT_EQ(g.gotcoins(), 0);
-                     EXPECT_EQ(g.herox(), 1);
-                     EXPECT_EQ(g.heroy(), 1);
-                     EXPECT_EQ(g.reloaded(), 0);
+                     EXPECT_EQ(g.coinsTaken(), 0);
+                     EXPECT_EQ(g.hero().x, 1);
+                     EXPECT_EQ(g.hero().y, 1);
+                     EXPECT_FALSE(GameProbe::reloaded(g));
                  }},
         PlayCase{"LastWorldsDoorIsTheVictory",
                  {{"42 5"}},
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(g.points(), 1);  // points of the failed attempt stay
                      EXPECT_EQ(s.lnum[0], 3);
                      EXPECT_TRUE(s.messages.empty());
-                     EXPECT_EQ(g.herox(), 0);
+                     EXPECT_EQ(g.hero().x, 0);
                  }},
         PlayCase{"WalkingOntoAGuardWithoutLivesIsGameOver",
                  {{"42 5"}, {"46 2 5", "1"}},
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"00400000000000000000"},
                  [](const Game& g, const FakeScreen&) {
                      ASSERT_EQ(g.world(), 2);
-                     EXPECT_EQ(g.doorx(), 3);  // kept from world 1
+                     EXPECT_EQ(g.door().x, 3);  // kept from world 1
                      EXPECT_EQ(g.area(3, 0), Empty);
                      EXPECT_EQ(pictureAt(g, 3, 0), block(Empty));
                  }}),
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                                ".",
                                {"61000000000000000000"},
                                [](const Game& g, const FakeScreen&) {
-                                   EXPECT_EQ(g.guarddir(0), Down);
+                                   EXPECT_EQ(g.guard(0).heading, Down);
                                    EXPECT_EQ(pictureAt(g, 0, 0), block(Guard));
                                }},
                       PlayCase{"TurnedGuardMovesDownNextTick",
@@ -257,8 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
                                ".",
                                {},
                                [](const Game& g, const FakeScreen&) {
-                                   EXPECT_EQ(g.guarddir(0), Down);
-                                   EXPECT_EQ(g.guardx(0), 19);
+                                   EXPECT_EQ(g.guard(0).heading, Down);
+                                   EXPECT_EQ(g.guard(0).x, 19);
                                }},
                       PlayCase{"EnclosedGuardTurnsForEver",
                                {{"161", "111", "", "4 2 5"}},
@@ -266,8 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
                                ".....",
                                {},
                                [](const Game& g, const FakeScreen&) {
-                                   EXPECT_EQ(g.guarddir(0), Down);  // 1, 2, 3, 0, 1, 2
-                                   EXPECT_EQ(g.guardx(0), 1);
+                                   EXPECT_EQ(g.guard(0).heading, Down);  // 1, 2, 3, 0, 1, 2
+                                   EXPECT_EQ(g.guard(0).x, 1);
                                }},
                       PlayCase{"GuardsKeepOutOfForestCoinsStonesAndDoors",
                                {{"63", "2", "", "4 2 5"}},
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {},
                                ".",
                                {"60600000000000000000"},
-                               [](const Game& g, const FakeScreen&) { EXPECT_EQ(g.guarddir(0), Down); }},
+                               [](const Game& g, const FakeScreen&) { EXPECT_EQ(g.guard(0).heading, Down); }},
                       // A cell left by an earlier guard in the same tick is empty for a later one.
                       PlayCase{"LaterGuardEntersACellLeftThisTick",
                                {
@@ -301,8 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
                                ".",
                                {"06600000000000000000"},
                                [](const Game& g, const FakeScreen&) {
-                                   EXPECT_EQ(g.guardx(0), 1);
-                                   EXPECT_EQ(g.guarddir(1), Up);  // found guard 0 ahead and turned
+                                   EXPECT_EQ(g.guard(0).x, 1);
+                                   EXPECT_EQ(g.guard(1).heading, Up);  // found guard 0 ahead and turned
                                }},
                       PlayCase{"NeighboursFacingEachOtherBothTurn",
                                {{"66", "11", "", "4 2 5"}},
@@ -310,8 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
                                ".",
                                {"66000000000000000000"},
                                [](const Game& g, const FakeScreen&) {
-                                   EXPECT_EQ(g.guarddir(0), Down);
-                                   EXPECT_EQ(g.guarddir(1), Up);
+                                   EXPECT_EQ(g.guard(0).heading, Down);
+                                   EXPECT_EQ(g.guard(1).heading, Up);
                                }},
                       PlayCase{"HeroBesideAGuardIsSafe",
                                {{"6", "4", "2 5"}},
@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {{"4 2 5"}, {"64 2 5"}},
                                [](Game& g) {
                                    GameProbe::setWorld(g, 2);
-                                   g.loadnewgame();
+                                   GameProbe::loadWorld(g);
                                    GameProbe::setLives(g, 0);
                                },
                                ".",
@@ -367,16 +367,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Guards, TicksBeforeAnyWorldDoNothing)
 {
     FakeScreen screen;
-    Game g(screen);
-    g.Form_Load();
+    TestGame g(screen);
+    g.start();
     screen.changedCells.clear();
-    g.Timer1_Timer();
-    g.keyright();
-    g.keydown();
+    g.tick();
+    g.step(Right);
+    g.step(Down);
     EXPECT_TRUE(screen.changedCells.empty());
     EXPECT_EQ(screen.repaints, 0);
-    EXPECT_EQ(g.herox(), 0);
-    EXPECT_EQ(g.heroy(), 0);
+    EXPECT_EQ(g.hero().x, 0);
+    EXPECT_EQ(g.hero().y, 0);
 }
 
 // While "Game Over" waits for the player, ticks and steps that arrive are dropped:
@@ -388,8 +388,8 @@ TEST(Guards, NothingRunsWhileAMessageIsOpen)
     int ticksDuringBox = 0;
     s.screen.duringMessage = [&] {
         for (int i = 0; i < 5; ++i) {
-            s.game.Timer1_Timer();
-            s.game.keyright();
+            s.game.tick();
+            s.game.step(Right);
             ++ticksDuringBox;
         }
     };
@@ -397,7 +397,7 @@ TEST(Guards, NothingRunsWhileAMessageIsOpen)
     ASSERT_EQ(ticksDuringBox, 5);
     ASSERT_EQ(s.screen.messages.size(), 1u);
     EXPECT_EQ(s.game.lives(), 5);
-    EXPECT_EQ(s.game.herox(), 1);
+    EXPECT_EQ(s.game.hero().x, 1);
     // The reloaded world is untouched: no guard moved.
     EXPECT_EQ(areaRows(s.game)[0], "64020500000000000000");
     EXPECT_EQ(areaRows(s.game)[1], "60000000000000000000");

@@ -112,8 +112,8 @@ TEST_P(ShippedWin, IsWonWithEveryCoinAndNoLifeLost)
     ASSERT_LE(static_cast<std::size_t>(w.world), recs.size()) << "no recording for world " << w.world;
     const std::string& rec = recs[static_cast<std::size_t>(w.world - 1)];
     FakeScreen screen;
-    Game g(screen);
-    g.Form_Load();
+    TestGame g(screen);
+    g.start();
     g.playWorld(w.file.string(), w.world);
     ASSERT_TRUE(screen.messages.empty()) << "the world did not load";
     const int coins = g.coins();
@@ -121,6 +121,7 @@ TEST_P(ShippedWin, IsWonWithEveryCoinAndNoLifeLost)
     const ReplayOutcome r = replay(g, rec);
     ASSERT_EQ(r.result, ReplayResult::Won) << replayResultText(r.result) << " at character " << r.at + 1;
     EXPECT_EQ(r.at + 1, rec.size()) << "the recording goes on after the win";
+    screen.settle(g, r.last);
     EXPECT_TRUE(screen.messages.empty());
     EXPECT_EQ(g.lives(), 5);
     if (w.world < w.worlds) {
@@ -168,8 +169,8 @@ TEST(Replay, TellsHowARecordingEnds)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakeScreen screen;
-        Game g(screen);
-        g.Form_Load();
+        TestGame g(screen);
+        g.start();
         g.playWorld(path, c.world);
         const ReplayOutcome r = replay(g, c.rec);
         EXPECT_EQ(r.result, c.result) << replayResultText(r.result);
@@ -184,7 +185,11 @@ TEST(Replay, AGameOverIsALoss)
     const ReplayOutcome r = replay(s.game, "..");
     EXPECT_EQ(r.result, ReplayResult::Lost);
     EXPECT_EQ(r.at, 0u);
-    EXPECT_EQ(s.game.lives(), 5);  // a new game began
+    EXPECT_TRUE(r.last.has(Outcome::GameOver));
+    // The game waits for its box; answered, a new game begins.
+    EXPECT_TRUE(s.game.step(Right).has(Outcome::Held));
+    s.screen.settle(s.game, r.last);
+    EXPECT_EQ(s.game.lives(), 5);
 }
 
 TEST(Recordings, FileLinesEndWithLfCrLfOrCr)

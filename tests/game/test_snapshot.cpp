@@ -39,7 +39,7 @@ TEST(Snapshot, RestorePushesExactlyTheCellsThatLookDifferent)
     s.play("...");
     int differing = 0;
     for (int i = 0; i < kCells; ++i)
-        differing += s.game.Feld(i).picture != start.pictures[static_cast<std::size_t>(i)];
+        differing += s.game.cell(i).picture != start.pictures[static_cast<std::size_t>(i)];
     ASSERT_GT(differing, 0);
     s.screen.changedCells.clear();
     s.game.restore(start);
@@ -55,8 +55,8 @@ TEST(Snapshot, EveryAreaCellSurvivesTheMoveToAnotherGame)
 {
     Session from({kBusy});
     FakeScreen screen;
-    Game to(screen);
-    to.Form_Load();
+    TestGame to(screen);
+    to.start();
     to.restore(from.game.snapshot());
     const WorldCodes codes = decodeWorld(worldLine(kBusy));
     for (int y = -1; y <= kRows + 1; ++y) {
@@ -116,7 +116,7 @@ TEST_P(HandedOverWin, StillWins)
         games[1 - turn]->restore(games[turn]->snapshot());
         turn = 1 - turn;
         for (int i = 0; i < kCells; ++i)
-            ASSERT_EQ(screens[turn].cells[static_cast<std::size_t>(i)], games[turn]->Feld(i).picture) << i;
+            ASSERT_EQ(screens[turn].cells[static_cast<std::size_t>(i)], games[turn]->cell(i).picture) << i;
         from = end;
     }
     FAIL() << "the recording ends before the door";

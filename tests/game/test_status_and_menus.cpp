@@ -22,9 +22,9 @@ std::string shown(const FakeScreen& g, StatusField f)
         return s;
     };
     switch (f) {
-        case StatusField::Punkte: return render(g.pnum);
-        case StatusField::Leben: return render(g.lnum);
-        case StatusField::Welt: return render(g.wnum);
+        case StatusField::Points: return render(g.pnum);
+        case StatusField::Lives: return render(g.lnum);
+        case StatusField::World: return render(g.wnum);
     }
     return {};
 }
@@ -55,14 +55,24 @@ TEST_P(Digits, ShowTheValueWithoutLeadingZeros)
 {
     const DigitCase& c = GetParam();
     FakeScreen screen;
-    Game g(screen);
+    TestGame g(screen);
     GameProbe::setPoints(g, 0);
+    const std::string name = c.field;
+    const StatusField f = name == "Punkte"  ? StatusField::Points
+                          : name == "Leben" ? StatusField::Lives
+                                            : StatusField::World;
+    auto show = [&](int value) {
+        switch (f) {
+            case StatusField::Points: GameProbe::setPoints(g, value); break;
+            case StatusField::Lives: GameProbe::setLives(g, value); break;
+            case StatusField::World: GameProbe::setWorld(g, value); break;
+        }
+        GameProbe::setBonus(g, 400);  // no extra life in the way
+        GameProbe::showStatus(g, f);
+    };
     if (c.before >= 0)
-        g.showpoints(c.field, static_cast<std::int16_t>(c.before));
-    g.showpoints(c.field, static_cast<std::int16_t>(c.value));
-    const StatusField f = std::string(c.field) == "Punkte"  ? StatusField::Punkte
-                          : std::string(c.field) == "Leben" ? StatusField::Leben
-                                                            : StatusField::Welt;
+        show(c.before);
+    show(c.value);
     EXPECT_EQ(shown(screen, f), c.expected);
 }
 
@@ -80,28 +90,32 @@ INSTANTIATE_TEST_SUITE_P(
                       DigitCase{"World7", "Welt", -1, 7, "-7"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Digits, UnknownFieldDrawsNothingButStillGrantsTheLife)
+TEST(Digits, AnyFieldDrawnGrantsTheLifeFirst)
 {
     FakeScreen screen;
-    Game g(screen);
+    TestGame g(screen);
     GameProbe::setPoints(g, 100);
     GameProbe::setLives(g, 2);
-    g.showpoints("Nichts", 5);
+    GameProbe::setWorld(g, 5);
+    GameProbe::showStatus(g, StatusField::World);
     EXPECT_EQ(g.lives(), 3);
     EXPECT_EQ(g.bonus(), 1);
-    // Only the lives field was drawn (by the nested call).
-    for (const auto& [field, cell] : screen.changedDigits) EXPECT_EQ(field, StatusField::Leben);
+    ASSERT_FALSE(screen.changedDigits.empty());
+    EXPECT_EQ(screen.changedDigits.front().first, StatusField::Lives);
+    EXPECT_EQ(screen.changedDigits.back().first, StatusField::World);
 }
 
 TEST(Digits, ResetBlanksAllPointCells)
 {
     FakeScreen screen;
-    Game g(screen);
-    g.showpoints("Punkte", 12345);
-    g.cleardata();
-    EXPECT_EQ(shown(screen, StatusField::Punkte), "----0");
-    EXPECT_EQ(shown(screen, StatusField::Leben), "-5");
-    EXPECT_EQ(shown(screen, StatusField::Welt), "-1");
+    TestGame g(screen);
+    GameProbe::setPoints(g, 12345);
+    GameProbe::setBonus(g, 400);
+    GameProbe::showStatus(g, StatusField::Points);
+    GameProbe::resetGame(g);
+    EXPECT_EQ(shown(screen, StatusField::Points), "----0");
+    EXPECT_EQ(shown(screen, StatusField::Lives), "-5");
+    EXPECT_EQ(shown(screen, StatusField::World), "-1");
     EXPECT_EQ(g.world(), 1);
     EXPECT_EQ(g.lives(), 5);
     EXPECT_EQ(g.points(), 0);
@@ -110,13 +124,13 @@ TEST(Digits, ResetBlanksAllPointCells)
 TEST(ExtraLife, SeveralHundredsAtOnceGiveOneLifeEach)
 {
     FakeScreen screen;
-    Game g(screen);
+    TestGame g(screen);
     GameProbe::setLives(g, 1);
     GameProbe::setPoints(g, 345);
-    g.showpoints("Punkte", g.points());
+    GameProbe::showStatus(g, StatusField::Points);
     EXPECT_EQ(g.bonus(), 3);
     EXPECT_EQ(g.lives(), 4);
-    g.showpoints("Punkte", g.points());
+    GameProbe::showStatus(g, StatusField::Points);
     EXPECT_EQ(g.lives(), 4) << "no second life for the same hundred";
 }
 
@@ -134,8 +148,8 @@ TEST(ExtraLife, LivesFieldIsDrawnBeforeThePointsField)
     EXPECT_EQ(s.game.lives(), livesBefore + 1);
     ASSERT_FALSE(s.screen.changedDigits.empty());
     // Order: the world field's call grants the life first (lives drawn), then world, then points.
-    EXPECT_EQ(s.screen.changedDigits.front().first, StatusField::Leben);
-    EXPECT_EQ(s.screen.changedDigits.back().first, StatusField::Punkte);
+    EXPECT_EQ(s.screen.changedDigits.front().first, StatusField::Lives);
+    EXPECT_EQ(s.screen.changedDigits.back().first, StatusField::Points);
 }
 
 TEST(ExtraLife, EveryNewGameEarnsItsFirstAtOneHundred)
@@ -145,9 +159,9 @@ TEST(ExtraLife, EveryNewGameEarnsItsFirstAtOneHundred)
     s.play("R");
     EXPECT_EQ(s.game.bonus(), 1);
     EXPECT_EQ(s.game.lives(), 6);
-    s.game.cleardata();
+    GameProbe::resetGame(s.game);
     EXPECT_EQ(s.game.bonus(), 0);
-    s.game.loadnewgame();
+    s.game.loadWorld();
     GameProbe::setPoints(s.game, 99);
     s.play("R");
     EXPECT_EQ(s.game.lives(), 6);
@@ -164,17 +178,17 @@ TEST(Limits, NumbersStopAt32767)
     s.play("RR");  // the door: world and points stop at the limit instead of wrapping
     EXPECT_EQ(s.game.world(), 32767);
     EXPECT_EQ(s.game.points(), 32767);
-    EXPECT_EQ(shown(s.screen, StatusField::Punkte), "32767");
-    EXPECT_EQ(shown(s.screen, StatusField::Welt), "67");
+    EXPECT_EQ(shown(s.screen, StatusField::Points), "32767");
+    EXPECT_EQ(shown(s.screen, StatusField::World), "67");
     // World 32767 is not in the one-line file: a load failure, not a crash.
     ASSERT_EQ(s.screen.messages.size(), 1u);
 
     FakeScreen screen;
-    Game g(screen);
+    TestGame g(screen);
     GameProbe::setPoints(g, 32767);
     GameProbe::setBonus(g, 0);
     GameProbe::setLives(g, 32767);
-    g.showpoints("Punkte", g.points());
+    GameProbe::showStatus(g, StatusField::Points);
     EXPECT_EQ(g.lives(), 32767);
     EXPECT_GT(g.bonus(), 300);
 }
@@ -186,20 +200,20 @@ TEST(Menu, NewLoadsWorldOneOfGameDatInTheCurrentFolder)
     TempDir dir;
     dir.write("game.dat", worldFile({worldLine({"4 2 5"}), worldLine({" 4 2 5"})}));
     FakeScreen screen;
-    Game g(screen);
+    TestGame g(screen);
     inDirectory(dir.path(), [&] {
-        g.Form_Load();
-        g.menunew_Click();
+        g.start();
+        g.newGame();
     });
-    EXPECT_EQ(g.gamefile(), (dir.path() / "game.dat").string());
+    EXPECT_EQ(g.worldFile(), (dir.path() / "game.dat").string());
     EXPECT_TRUE(screen.messages.empty());
     EXPECT_EQ(g.world(), 1);
     EXPECT_EQ(g.lives(), 5);
     EXPECT_EQ(g.points(), 0);
-    EXPECT_EQ(g.Feld(0).Tag, "4");
-    EXPECT_EQ(shown(screen, StatusField::Punkte), "----0");
-    EXPECT_EQ(shown(screen, StatusField::Leben), "-5");
-    EXPECT_EQ(shown(screen, StatusField::Welt), "-1");
+    EXPECT_EQ(g.cell(0).tag, "4");
+    EXPECT_EQ(shown(screen, StatusField::Points), "----0");
+    EXPECT_EQ(shown(screen, StatusField::Lives), "-5");
+    EXPECT_EQ(shown(screen, StatusField::World), "-1");
 }
 
 TEST(Menu, NewLooksInTheFolderThatIsCurrentAtThatMoment)
@@ -208,26 +222,26 @@ TEST(Menu, NewLooksInTheFolderThatIsCurrentAtThatMoment)
     a.write("game.dat", worldFile({worldLine({"4 5 2"})}));
     b.write("game.dat", worldFile({worldLine({"5 4 2"})}));
     FakeScreen screen;
-    Game g(screen);
-    inDirectory(a.path(), [&] { g.Form_Load(); });
-    inDirectory(b.path(), [&] { g.menunew_Click(); });
-    EXPECT_EQ(g.gamefile(), (b.path() / "game.dat").string());
-    EXPECT_EQ(g.Feld(2).Tag, "4");
+    TestGame g(screen);
+    inDirectory(a.path(), [&] { g.start(); });
+    inDirectory(b.path(), [&] { g.newGame(); });
+    EXPECT_EQ(g.worldFile(), (b.path() / "game.dat").string());
+    EXPECT_EQ(g.cell(2).tag, "4");
 }
 
 TEST(Menu, MissingGameDatShowsWallsAndThePathTried)
 {
     TempDir dir;
     FakeScreen screen;
-    Game g(screen);
+    TestGame g(screen);
     inDirectory(dir.path(), [&] {
-        g.Form_Load();
-        g.menunew_Click();
+        g.start();
+        g.newGame();
     });
     ASSERT_EQ(screen.messages.size(), 1u);
     EXPECT_EQ(screen.messages[0].text, "Die Datei Game.dat wurde nicht gefunden. Gesucht wurde:\r" +
                                            (dir.path() / "game.dat").string());
-    EXPECT_EQ(g.Feld(150).picture, block(Wall));
+    EXPECT_EQ(g.cell(150).picture, block(Wall));
 }
 
 TEST(Menu, ReloadCostsALifeAndKeepsPoints)
@@ -235,12 +249,12 @@ TEST(Menu, ReloadCostsALifeAndKeepsPoints)
     Session s(Worlds{{"42 2 5"}});
     s.play("R");
     ASSERT_EQ(s.game.points(), 1);
-    s.game.menureload_Click();
+    s.game.restartWorld();
     EXPECT_EQ(s.game.lives(), 4);
     EXPECT_EQ(s.game.points(), 1);
-    EXPECT_EQ(s.game.herox(), 0);
-    EXPECT_EQ(s.game.Feld(1).picture, block(Coin));
-    EXPECT_EQ(shown(s.screen, StatusField::Leben), "-4");
+    EXPECT_EQ(s.game.hero().x, 0);
+    EXPECT_EQ(s.game.cell(1).picture, block(Coin));
+    EXPECT_EQ(shown(s.screen, StatusField::Lives), "-4");
     EXPECT_TRUE(s.screen.messages.empty());
 }
 
@@ -248,18 +262,18 @@ TEST(Menu, ReloadWithNoLifeLeftIsGameOverOnTheSameFile)
 {
     Session s(Worlds{{"4 2 5"}, {" 4 2 5"}});
     GameProbe::setWorld(s.game, 2);
-    s.game.loadnewgame();
+    s.game.loadWorld();
     GameProbe::setPoints(s.game, 40);
     GameProbe::setLives(s.game, 0);
-    s.game.menureload_Click();
+    s.game.restartWorld();
     ASSERT_EQ(s.screen.messages.size(), 1u);
     EXPECT_EQ(s.screen.messages[0].text, "Game Over");
     EXPECT_EQ(s.screen.messages[0].kind, MessageKind::Ok);
     EXPECT_EQ(s.game.world(), 1);
     EXPECT_EQ(s.game.lives(), 5);
     EXPECT_EQ(s.game.points(), 0);
-    EXPECT_EQ(s.game.Feld(0).Tag, "4");
-    EXPECT_TRUE(s.game.gamefile().ends_with("test.gam"));
+    EXPECT_EQ(s.game.cell(0).tag, "4");
+    EXPECT_TRUE(s.game.worldFile().ends_with("test.gam"));
 }
 
 TEST(Menu, ReloadBeforeAnyGameLeadsThroughGameOverToGameDat)
@@ -267,39 +281,31 @@ TEST(Menu, ReloadBeforeAnyGameLeadsThroughGameOverToGameDat)
     TempDir dir;
     dir.write("game.dat", worldFile({worldLine({"4 2 5"})}));
     FakeScreen screen;
-    Game g(screen);
+    TestGame g(screen);
     inDirectory(dir.path(), [&] {
-        g.Form_Load();
-        g.menureload_Click();
+        g.start();
+        g.restartWorld();
     });
     ASSERT_EQ(screen.messages.size(), 1u);
     EXPECT_EQ(screen.messages[0].text, "Game Over");
     EXPECT_EQ(g.lives(), 5);
-    EXPECT_EQ(g.Feld(0).Tag, "4");
+    EXPECT_EQ(g.cell(0).tag, "4");
 }
 
-TEST(Menu, LoadGameAsksWithTitleFilterAndFolder)
+TEST(Menu, ChosenFileStartsANewGameAtWorldOne)
 {
     Session s(Worlds{{"4 2 5"}, {" 4 2 5"}});
     GameProbe::setWorld(s.game, 2);
-    s.game.loadnewgame();
+    s.game.loadWorld();
     GameProbe::setPoints(s.game, 12);
-    s.screen.chosenFile = "";
-    s.game.menuloadgame_Click();
-    EXPECT_EQ(s.screen.lastDialogTitle, "Wähle ein Spiel!");
-    EXPECT_EQ(s.screen.lastDialogFilter, "Spiel (*.gam)");
-    EXPECT_EQ(s.screen.lastDialogStart, std::filesystem::current_path().string());
-    // Cancelled: nothing changed.
-    EXPECT_EQ(s.game.world(), 2);
-    EXPECT_EQ(s.game.points(), 12);
-    EXPECT_EQ(s.game.Feld(1).Tag, "4");
+    EXPECT_EQ(s.game.cell(1).tag, "4");
 
     // The same file chosen again starts at world 1 of a new game.
-    s.screen.chosenFile = s.game.gamefile();
-    s.game.menuloadgame_Click();
+    const Outcome o = s.game.playFile(s.game.worldFile());
+    EXPECT_TRUE(o.has(Outcome::WorldLoaded));
     EXPECT_EQ(s.game.world(), 1);
     EXPECT_EQ(s.game.points(), 0);
-    EXPECT_EQ(s.game.Feld(0).Tag, "4");
+    EXPECT_EQ(s.game.cell(0).tag, "4");
 }
 
 TEST(Menu, GameOverRestartsTheChosenFileWhileNewGoesBackToGameDat)
@@ -308,32 +314,15 @@ TEST(Menu, GameOverRestartsTheChosenFileWhileNewGoesBackToGameDat)
     dir.write("game.dat", worldFile({worldLine({"5 2 4"})}));
     const std::string other = dir.write("other.gam", worldFile({worldLine({"4 2 5"})}));
     FakeScreen screen;
-    Game g(screen);
+    TestGame g(screen);
     inDirectory(dir.path(), [&] {
-        g.Form_Load();
-        screen.chosenFile = other;
-        g.menuloadgame_Click();
+        g.start();
+        g.playFile(other);
         GameProbe::setLives(g, 0);
-        g.menureload_Click();
-        EXPECT_EQ(g.gamefile(), other);
-        EXPECT_EQ(g.Feld(0).Tag, "4");
-        g.menunew_Click();
-        EXPECT_EQ(g.Feld(4).Tag, "4");
+        g.restartWorld();
+        EXPECT_EQ(g.worldFile(), other);
+        EXPECT_EQ(g.cell(0).tag, "4");
+        g.newGame();
+        EXPECT_EQ(g.cell(4).tag, "4");
     });
-}
-
-TEST(Menu, QuitQuestionsKeepTheirOwnTexts)
-{
-    FakeScreen screen;
-    Game g(screen);
-    screen.answers = {MessageResult::No, MessageResult::Yes, MessageResult::No, MessageResult::Yes};
-    EXPECT_FALSE(g.menuend_Click());
-    EXPECT_TRUE(g.menuend_Click());
-    EXPECT_FALSE(g.Image1_Click());
-    EXPECT_TRUE(g.Image1_Click());
-    ASSERT_EQ(screen.messages.size(), 4u);
-    EXPECT_EQ(screen.messages[0].text, "Wollen sie wircklich beenden?");
-    EXPECT_EQ(screen.messages[0].kind, MessageKind::Question);
-    EXPECT_EQ(screen.messages[2].text, "Wollen sie wirklich beenden? ");
-    EXPECT_EQ(screen.messages[2].kind, MessageKind::Question);
 }

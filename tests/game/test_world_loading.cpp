@@ -28,7 +28,7 @@ int openFileCount()
 std::string cellTags(const Game& g, int from, int count)
 {
     std::string s;
-    for (int i = from; i < from + count; ++i) s += g.Feld(i).Tag;
+    for (int i = from; i < from + count; ++i) s += g.cell(i).tag;
     return s;
 }
 
@@ -46,11 +46,11 @@ bool allWalls(const Game& g)
 TEST(StartUp, FieldIsEmptyAndAreaZeroBeforeTheFirstLoad)
 {
     FakeScreen screen;
-    Game g(screen);
-    g.Form_Load();
+    TestGame g(screen);
+    g.start();
     for (int i = 0; i < kCells; ++i) {
-        EXPECT_EQ(g.Feld(i).Tag, "0");
-        EXPECT_EQ(g.Feld(i).picture, block(Empty));
+        EXPECT_EQ(g.cell(i).tag, "0");
+        EXPECT_EQ(g.cell(i).picture, block(Empty));
     }
     for (int x = -1; x <= 21; ++x)
         for (int y = -1; y <= 16; ++y) ASSERT_EQ(g.area(x, y), 0) << x << "," << y;
@@ -58,7 +58,7 @@ TEST(StartUp, FieldIsEmptyAndAreaZeroBeforeTheFirstLoad)
     EXPECT_EQ(g.lives(), 0);
     EXPECT_EQ(g.points(), 0);
     EXPECT_EQ(screen.changedCells.size(), 300u);
-    EXPECT_TRUE(g.gamefile().ends_with("/game.dat"));
+    EXPECT_TRUE(g.worldFile().ends_with("/game.dat"));
 }
 
 TEST(StartUp, CellNumbering)
@@ -84,14 +84,14 @@ TEST_P(LineReading, CellsHoldTheLine)
     const LineCase& c = GetParam();
     Session s(Session::Raw::Bytes, c.file);
     GameProbe::setWorld(s.game, static_cast<std::int16_t>(c.world));
-    s.game.loadnewgame();
+    s.game.loadWorld();
     ASSERT_TRUE(s.screen.messages.empty()) << s.screen.messages[0].text;
     EXPECT_EQ(cellTags(s.game, 0, static_cast<int>(c.tags.size())), c.tags);
     for (int i = static_cast<int>(c.tags.size()); i < kCells; ++i)
-        ASSERT_EQ(s.game.Feld(i).Tag, "0") << "cell " << i;
+        ASSERT_EQ(s.game.cell(i).tag, "0") << "cell " << i;
     for (int i = 0; i < kCells; ++i) {
-        const int code = std::stoi(std::string(s.game.Feld(i).Tag));
-        ASSERT_EQ(s.game.Feld(i).picture, block(code)) << "cell " << i;
+        const int code = std::stoi(std::string(s.game.cell(i).tag));
+        ASSERT_EQ(s.game.cell(i).picture, block(code)) << "cell " << i;
         ASSERT_EQ(s.game.area(i % 20, i / 20), code) << "cell " << i;
     }
 }
@@ -124,16 +124,16 @@ TEST_P(LoadFailure, ShowsTheMessageAndLeavesWalls)
     Session s(Worlds{{"4 2 5"}});
     GameProbe::setPoints(s.game, 7);
     s.screen.messages.clear();
-    s.game.setGamefile(c.makeFile(s.dir));
+    GameProbe::useFile(s.game, c.makeFile(s.dir));
     GameProbe::setWorld(s.game, static_cast<std::int16_t>(c.world));
     const int filesBefore = openFileCount();
-    s.game.loadnewgame();
+    s.game.loadWorld();
     ASSERT_EQ(s.screen.messages.size(), 1u);
-    EXPECT_EQ(s.screen.messages[0].text, kFailurePrefix + s.game.gamefile());
+    EXPECT_EQ(s.screen.messages[0].text, kFailurePrefix + s.game.worldFile());
     EXPECT_EQ(s.screen.messages[0].kind, MessageKind::Ok);
     EXPECT_EQ(s.screen.victories, 0);
     EXPECT_TRUE(allWalls(s.game));
-    EXPECT_EQ(s.game.Feld(0).picture, block(Wall));
+    EXPECT_EQ(s.game.cell(0).picture, block(Wall));
     EXPECT_EQ(s.game.world(), c.world);
     EXPECT_EQ(s.game.points(), 7);
     EXPECT_EQ(openFileCount(), filesBefore) << "the world file stayed open";
@@ -166,9 +166,9 @@ TEST(LoadFailure, DigitEightOrNineLoadsTheCellsBeforeIt)
         Session s(Session::Raw::Bytes, std::string("1234") + bad + "567\r\n");
         ASSERT_EQ(s.screen.messages.size(), 1u) << bad;
         EXPECT_EQ(cellTags(s.game, 0, 8), "12340000") << bad;
-        EXPECT_EQ(s.game.Feld(3).picture, block(Hero));
+        EXPECT_EQ(s.game.cell(3).picture, block(Hero));
         for (int i = 4; i < kCells; ++i)
-            ASSERT_EQ(s.game.Feld(i).picture, block(Wall)) << bad << " cell " << i;
+            ASSERT_EQ(s.game.cell(i).picture, block(Wall)) << bad << " cell " << i;
         // The scan never ran: `area` is walls everywhere.
         EXPECT_TRUE(allWalls(s.game));
     }
@@ -181,24 +181,24 @@ TEST(Victory, EndOfFileShowsVictoryAndStartsAgainAtWorldOne)
     GameProbe::setWorld(s.game, 4);
     GameProbe::setPoints(s.game, 57);
     GameProbe::setLives(s.game, 2);
-    s.game.loadnewgame();
+    s.game.loadWorld();
     EXPECT_EQ(s.screen.victories, 1);
     EXPECT_TRUE(s.screen.messages.empty());
     EXPECT_EQ(s.game.world(), 1);
     EXPECT_EQ(s.game.lives(), 5);
     EXPECT_EQ(s.game.points(), 0);
-    EXPECT_EQ(s.game.herox(), 0);
-    EXPECT_EQ(s.game.Feld(0).Tag, "4");
+    EXPECT_EQ(s.game.hero().x, 0);
+    EXPECT_EQ(s.game.cell(0).tag, "4");
 }
 
 TEST(Victory, FileWithLoneLineFeedsIsOneWorld)
 {
     Session s(Session::Raw::Bytes, "4 5 2\n4 5 2\n");
     GameProbe::setWorld(s.game, 2);
-    s.game.loadnewgame();
+    s.game.loadWorld();
     EXPECT_EQ(s.screen.victories, 1);
     EXPECT_EQ(s.game.world(), 1);
-    EXPECT_EQ(s.game.Feld(6).Tag, "4");  // the second "line" is part of world 1
+    EXPECT_EQ(s.game.cell(6).tag, "4");  // the second "line" is part of world 1
 }
 
 TEST(Reader, LongLineIsSkippedWithoutBeingKept)
@@ -245,39 +245,39 @@ TEST(Scan, FindsHeroCoinsDoorAndGuardsInScanOrder)
     rows[3][2] = '6';
     rows[7][9] = '5';
     Session s(Worlds{rows});
-    EXPECT_EQ(s.game.herox(), 3);
-    EXPECT_EQ(s.game.heroy(), 2);
+    EXPECT_EQ(s.game.hero().x, 3);
+    EXPECT_EQ(s.game.hero().y, 2);
     EXPECT_EQ(s.game.area(3, 2), Hero);
     EXPECT_EQ(s.game.coins(), 2);
-    EXPECT_EQ(s.game.gotcoins(), 0);
-    EXPECT_EQ(s.game.doorx(), 9);
-    EXPECT_EQ(s.game.doory(), 7);
-    ASSERT_EQ(s.game.guards(), 2);
-    EXPECT_EQ(s.game.guardx(0), 5);
-    EXPECT_EQ(s.game.guardy(0), 1);
-    EXPECT_EQ(s.game.guardx(1), 2);
-    EXPECT_EQ(s.game.guardy(1), 3);
-    EXPECT_EQ(s.game.guarddir(0), Right);
-    EXPECT_EQ(s.game.guarddir(1), Right);
+    EXPECT_EQ(s.game.coinsTaken(), 0);
+    EXPECT_EQ(s.game.door().x, 9);
+    EXPECT_EQ(s.game.door().y, 7);
+    ASSERT_EQ(s.game.guardCount(), 2);
+    EXPECT_EQ(s.game.guard(0).x, 5);
+    EXPECT_EQ(s.game.guard(0).y, 1);
+    EXPECT_EQ(s.game.guard(1).x, 2);
+    EXPECT_EQ(s.game.guard(1).y, 3);
+    EXPECT_EQ(s.game.guard(0).heading, Right);
+    EXPECT_EQ(s.game.guard(1).heading, Right);
 }
 
 TEST(Scan, LastHeroAndLastDoorWin)
 {
     Session s(Worlds{{"4  5", "", "  4 5"}});
-    EXPECT_EQ(s.game.herox(), 2);
-    EXPECT_EQ(s.game.heroy(), 2);
-    EXPECT_EQ(s.game.doorx(), 4);
-    EXPECT_EQ(s.game.doory(), 2);
+    EXPECT_EQ(s.game.hero().x, 2);
+    EXPECT_EQ(s.game.hero().y, 2);
+    EXPECT_EQ(s.game.door().x, 4);
+    EXPECT_EQ(s.game.door().y, 2);
     EXPECT_EQ(s.game.area(0, 0), Hero);  // the other hero cell keeps its code
 }
 
 TEST(Scan, WorldWithoutGuardsHasNone)
 {
     Session s(Session::Raw::Bytes, worldFile({worldLine({"4 6 6 6 5 2"}), worldLine({"4 5 2"})}));
-    EXPECT_EQ(s.game.guards(), 3);
+    EXPECT_EQ(s.game.guardCount(), 3);
     GameProbe::setWorld(s.game, 2);
-    s.game.loadnewgame();
-    EXPECT_EQ(s.game.guards(), 0);
+    s.game.loadWorld();
+    EXPECT_EQ(s.game.guardCount(), 0);
 }
 
 TEST(Scan, FortyOneGuardsLoadFortyTwoFail)
@@ -292,14 +292,14 @@ TEST(Scan, FortyOneGuardsLoadFortyTwoFail)
     };
     Session ok(Session::Raw::Bytes, worldFile({world(41)}));
     EXPECT_TRUE(ok.screen.messages.empty());
-    EXPECT_EQ(ok.game.guards(), 41);
+    EXPECT_EQ(ok.game.guardCount(), 41);
 
     Session s(Session::Raw::Bytes, worldFile({world(3), world(42)}));
-    ASSERT_EQ(s.game.guards(), 3);
+    ASSERT_EQ(s.game.guardCount(), 3);
     GameProbe::setWorld(s.game, 2);
-    s.game.loadnewgame();
+    s.game.loadWorld();
     ASSERT_EQ(s.screen.messages.size(), 1u);
-    EXPECT_EQ(s.game.guards(), 3);  // not written
+    EXPECT_EQ(s.game.guardCount(), 3);  // not written
     // The 42nd guard (cell 81) is in `area`; the cells after it stay wall.
     EXPECT_EQ(s.game.area(81 % 20, 81 / 20), Guard);
     EXPECT_EQ(s.game.area(82 % 20, 82 / 20), Wall);
@@ -311,5 +311,5 @@ TEST(Scan, TagIsTheWorldAsStoredAndPlayLeavesItAlone)
     Session s(Worlds{{"4237 0", "3"}});
     s.play("RDRR");
     EXPECT_EQ(cellTags(s.game, 0, 6), "423700");
-    EXPECT_EQ(s.game.Feld(20).Tag, "3");
+    EXPECT_EQ(s.game.cell(20).tag, "3");
 }

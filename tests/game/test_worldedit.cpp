@@ -171,12 +171,12 @@ TEST(EditorFiles, SaveThenLoadIsByteForByteTheSame)
 
     // The game plays exactly what was saved.
     FakeScreen screen;
-    Game g(screen);
-    g.Form_Load();
+    TestGame g(screen);
+    g.start();
     g.playWorld(path, 2);
     ASSERT_TRUE(screen.messages.empty());
     for (int i = 0; i < kCells; ++i)
-        ASSERT_EQ(g.Feld(static_cast<std::size_t>(i)).Tag,
+        ASSERT_EQ(g.cell(static_cast<std::size_t>(i)).tag,
                   std::to_string(worlds[1][static_cast<std::size_t>(i)]));
 }
 

@@ -39,7 +39,7 @@ QString show(const Pose& p)
 AboutWindow* stillWindow()
 {
     auto* w = new AboutWindow;
-    w->timer1()->stop();
+    w->walkTimer()->stop();
     w->show();
     return w;
 }
@@ -190,7 +190,7 @@ void TestAbout::walkRound()
     int tick = 0;
     for (const Check& c : checks) {
         while (tick < c.tick) {
-            w->Timer1_Timer();
+            w->walk();
             ++tick;
         }
         QCOMPARE(show(pose(*w)), show(c.pose));
@@ -210,7 +210,7 @@ void TestAbout::limitsComeFromTheOuterSize()
     const int withFrame = firstBeyond(0, outer.height() * 15 - 900);
     const int clientOnly = firstBeyond(0, w->height() * 15 - 900);
     QVERIFY(withFrame > clientOnly);
-    for (int i = 0; i < withFrame / 100; ++i) w->Timer1_Timer();
+    for (int i = 0; i < withFrame / 100; ++i) w->walk();
     QCOMPARE(show(pose(*w)), show({3960, withFrame, 2, 1}));
     delete w;
 }
@@ -218,8 +218,8 @@ void TestAbout::limitsComeFromTheOuterSize()
 void TestAbout::timerDrivesTheWalk()
 {
     auto* w = new AboutWindow;
-    QVERIFY(w->timer1()->isActive());
-    QCOMPARE(w->timer1()->interval(), 10);
+    QVERIFY(w->walkTimer()->isActive());
+    QCOMPARE(w->walkTimer()->interval(), 10);
     w->show();
     QTRY_VERIFY(w->masterTop() >= 300);
     QCOMPARE(w->masterLeft(), 3960);
@@ -235,8 +235,8 @@ void TestAbout::reopeningStartsAfresh()
     aboutAction->trigger();
     auto* first = main.findChild<AboutWindow*>();
     QVERIFY(first && first->isVisible());
-    first->timer1()->stop();
-    for (int i = 0; i < 12; ++i) first->Timer1_Timer();
+    first->walkTimer()->stop();
+    for (int i = 0; i < 12; ++i) first->walk();
     QCOMPARE(show(pose(*first)), show({3960, 1200, 2, 1}));
 
     // Opening it again while it is open lets him walk on where he is.
@@ -244,7 +244,7 @@ void TestAbout::reopeningStartsAfresh()
     QCOMPARE(main.findChildren<AboutWindow*>().size(), 1);
     QCOMPARE(main.findChild<AboutWindow*>(), first);
     QCOMPARE(show(pose(*first)), show({3960, 1200, 2, 1}));
-    QVERIFY(main.timer1()->isActive());
+    QVERIFY(main.tickTimer()->isActive());
 
     first->okButton()->click();
     drainDeletes();
@@ -252,9 +252,9 @@ void TestAbout::reopeningStartsAfresh()
     aboutAction->trigger();
     auto* second = main.findChild<AboutWindow*>();
     QVERIFY(second);
-    second->timer1()->stop();
+    second->walkTimer()->stop();
     QCOMPARE(show(pose(*second)), show({3960, 0, 2, 1}));
-    second->Timer1_Timer();
+    second->walk();
     QCOMPARE(show(pose(*second)), show({3960, 100, 2, 1}));
 }
 

@@ -122,9 +122,9 @@ void TestForeignNames::loadGameInALatin1Folder()
     QCOMPARE(answer.dialogs, 1);
     QCOMPARE(answer.listed, QStringList{"x.gam"});  // the dialog shows the folder itself
     QCOMPARE(answer.boxes, QStringList{});
-    QCOMPARE(main.game().gamefile(), (folder / "x.gam").string());
+    QCOMPARE(main.game().worldFile(), (folder / "x.gam").string());
     QVERIFY(main.game().hasHero());
-    QCOMPARE(main.game().Feld(2).Tag, std::string_view("5"));
+    QCOMPARE(main.game().cell(2).tag, std::string_view("5"));
 }
 
 void TestForeignNames::editorInALatin1Folder()

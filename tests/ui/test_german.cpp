@@ -76,11 +76,10 @@ private slots:
         window.show();
         QStringList seen;
         onNextModal([&](QWidget* m) { seen = buttonTexts(m); });
-        window.menuend_Click();
+        window.quitFromMenu();
         QCOMPARE(seen, (QStringList{"Ja", "Nein"}));
-        window.game().setGamefile("/nonexistent/game.dat");
         onNextModal([&](QWidget* m) { seen = buttonTexts(m); });
-        window.game().loadnewgame();
+        window.view()->run([](Game& g) { return g.playFile("/nonexistent/game.dat"); });
         QCOMPARE(seen, QStringList{"OK"});
     }
 
@@ -93,7 +92,7 @@ private slots:
         window.show();
         QStringList seen;
         onNextModal([&](QWidget* m) { seen = buttonTexts(m); });
-        window.Image1_Click();
+        window.quitFromPicture();
         QCOMPARE(seen, (QStringList{"Ja", "Nein"}));
     }
 
@@ -128,7 +127,7 @@ private slots:
         };
         Seen load;
         onNextModal(inspect(load));
-        window.menuloadgame_Click();
+        window.chooseGame();
         QVERIFY(load.widgetDialog);
         QCOMPARE(load.accept, QString::fromUtf8("Öffnen"));
         QCOMPARE(load.cancel, QStringLiteral("Abbrechen"));
@@ -139,7 +138,7 @@ private slots:
 
         Seen make;
         onNextModal(inspect(make));
-        window.menugamemake_Click();
+        window.openEditor();
         QCOMPARE(make.accept, QString::fromUtf8("Öffnen"));
         QCOMPARE(make.cancel, QStringLiteral("Abbrechen"));
     }
@@ -151,9 +150,9 @@ private slots:
             MainWindow window;
             window.show();
             onNextModal([](QWidget*) {});
-            window.menuloadgame_Click();
+            window.chooseGame();
             onNextModal([](QWidget*) {});
-            window.menugamemake_Click();
+            window.openEditor();
         }
         QCOMPARE(filesUnder(configHome->path()), QStringList{});
     }

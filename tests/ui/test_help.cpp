@@ -497,7 +497,7 @@ void TestHelp::oneWindowThroughTheMenu()
     QCOMPARE(main.findChildren<HelpWindow*>().size(), 1);
     QCOMPARE(main.findChild<HelpWindow*>(), first);
     QCOMPARE(topAt(first, QPoint(196, 180)), first->page(3));
-    QVERIFY(main.timer1()->isActive());
+    QVERIFY(main.tickTimer()->isActive());
 
     first->okButton()->click();
     drainDeletes();

@@ -39,10 +39,10 @@ QByteArray testWorld()
 // The main window with world 1 of DIR/game.dat loaded by "Neu", guards held still.
 void loadWorld(MainWindow& window, const QString& dir)
 {
-    window.timer1()->stop();
+    window.tickTimer()->stop();
     window.show();
     QDir::setCurrent(dir);
-    window.menunew_Click();
+    window.newGame();
 }
 
 QImage grabWindow(MainWindow& window)

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -163,11 +164,11 @@ private slots:
         QCOMPARE(g.lives(), 5);
         QCOMPARE(g.points(), 0);
         StatusPanel* s = window->statusPanel();
-        QCOMPARE(s->digit(StatusField::Punkte, 0), 1);  // the digit 0
-        QCOMPARE(s->digit(StatusField::Punkte, 1), 0);  // blank
-        QCOMPARE(s->digit(StatusField::Leben, 0), 6);   // the digit 5
-        QCOMPARE(s->digit(StatusField::Welt, 0), 2);    // the digit 1
-        QCOMPARE(s->digit(StatusField::Welt, 1), 0);
+        QCOMPARE(s->digit(StatusField::Points, 0), 1);  // the digit 0
+        QCOMPARE(s->digit(StatusField::Points, 1), 0);  // blank
+        QCOMPARE(s->digit(StatusField::Lives, 0), 6);   // the digit 5
+        QCOMPARE(s->digit(StatusField::World, 0), 2);   // the digit 1
+        QCOMPARE(s->digit(StatusField::World, 1), 0);
         // The hero is painted at cell 0.
         const QImage grab = window->field()->grab().toImage();
         const QImage hero = blockPixmap(Hero).toImage().convertToFormat(grab.format());
@@ -177,28 +178,25 @@ private slots:
     void arrowKeysStepWhateverModifiersAreHeld()
     {
         QTemporaryDir dir;
-        window->game().setGamefile(
-            writeWorlds(dir, QStringLiteral("keys.gam"), {{"4    2 5"}}).toStdString());
-        window->game().cleardata();
-        window->game().loadnewgame();
+        playFile(writeWorlds(dir, QStringLiteral("keys.gam"), {{"4    2 5"}}));
         QWidget* f = window->field();
         QTest::keyClick(f, Qt::Key_Right, Qt::ShiftModifier);
-        QCOMPARE(window->game().herox(), 1);
+        QCOMPARE(window->game().hero().x, 1);
         QTest::keyClick(f, Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier);
-        QCOMPARE(window->game().herox(), 2);
+        QCOMPARE(window->game().hero().x, 2);
         // Each auto-repeated key-down is one more step.
         for (int i = 0; i < 2; ++i) {
             QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
             QApplication::sendEvent(f, &repeat);
         }
-        QCOMPARE(window->game().herox(), 4);
+        QCOMPARE(window->game().hero().x, 4);
         QTest::keyClick(f, Qt::Key_Tab);
         QTest::keyClick(f, Qt::Key_Left);
-        QCOMPARE(window->game().herox(), 3);
+        QCOMPARE(window->game().hero().x, 3);
         QTest::keyClick(f, Qt::Key_Space);
         QTest::keyClick(f, Qt::Key_A);
-        QCOMPARE(window->game().herox(), 3);
-        QCOMPARE(window->game().Feld(3).picture, player(Left));
+        QCOMPARE(window->game().hero().x, 3);
+        QCOMPARE(window->game().cell(3).picture, player(Left));
     }
 
     void endAsksAndNoKeepsTheGame()
@@ -229,11 +227,50 @@ private slots:
         QCOMPARE(ending.count(), 1);
     }
 
+    // "Spiel laden..." asks with its caption and filter in the current folder; cancelled, the
+    // game goes on untouched; a file chosen starts a new game on it at world 1.
+    void loadGameAsksInTheCurrentFolderAndCancelKeepsTheGame()
+    {
+        QTemporaryDir dir;
+        const QString first = writeWorlds(dir, QStringLiteral("a.gam"), {{"4 2 5"}, {" 4 2 5"}});
+        playFile(first);
+        GameProbe::setPoints(window->game(), 12);
+        QString title, directory;
+        QStringList filters;
+        bool accept = false;
+        auto answerDialog = [&] {
+            QTimer::singleShot(0, [&] {
+                auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(d);
+                title = d->windowTitle();
+                filters = d->nameFilters();
+                directory = d->directory().absolutePath();
+                if (accept) {
+                    d->selectFile(first);
+                    static_cast<QDialog*>(d)->accept();  // public on QDialog
+                } else {
+                    d->reject();
+                }
+            });
+        };
+        answerDialog();
+        action(*window, "menuloadgame")->trigger();
+        QCOMPARE(title, QString::fromUtf8("Wähle ein Spiel!"));
+        QCOMPARE(filters, QStringList{QStringLiteral("Spiel (*.gam)")});
+        QCOMPARE(directory, QDir::current().absolutePath());
+        QCOMPARE(window->game().points(), 12);
+        accept = true;
+        answerDialog();
+        action(*window, "menuloadgame")->trigger();
+        QCOMPARE(window->game().points(), 0);
+        QCOMPARE(window->game().world(), 1);
+        QCOMPARE(window->game().cell(0).tag, "4");
+    }
+
     void loadFailureNamesThePathAsPlainText()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("<b>fett</b>.gam"));
-        window->game().setGamefile(path.toStdString());
         answerNextBox(
             [path](QMessageBox* box) {
                 QCOMPARE(box->textFormat(), Qt::PlainText);
@@ -242,17 +279,14 @@ private slots:
                          QStringLiteral("Die Datei Game.dat wurde nicht gefunden. Gesucht wurde:\n") + path);
             },
             QMessageBox::Ok);
-        window->game().loadnewgame();
+        playFile(path);
     }
 
     // Qt's timer keeps firing inside the box: one catch must still cost one life only.
     void ticksWaitWhileGameOverIsOpen()
     {
         QTemporaryDir dir;
-        window->game().setGamefile(
-            writeWorlds(dir, QStringLiteral("catch.gam"), {{"64 2 5", "6"}}).toStdString());
-        window->game().cleardata();
-        window->game().loadnewgame();
+        playFile(writeWorlds(dir, QStringLiteral("catch.gam"), {{"64 2 5", "6"}}));
         GameProbe::setLives(window->game(), 0);
         int livesDuringBox = -2;
         answerNextBox(
@@ -262,12 +296,12 @@ private slots:
                 livesDuringBox = window->game().lives();
             },
             QMessageBox::Ok);
-        window->Timer1_Timer();
+        window->view()->tick();
         QCOMPARE(livesDuringBox, -1);
         QCOMPARE(window->game().lives(), 5);
         QCOMPARE(window->game().world(), 1);
         // The guards of the reloaded world start from their places.
-        QCOMPARE(window->game().guardx(0), 0);
+        QCOMPARE(window->game().guard(0).x, 0);
     }
 
     void opensWithItsClientAreaAtItsScreenPosition()
@@ -285,11 +319,17 @@ private slots:
 
     void timerRunsEveryHundredMilliseconds()
     {
-        QVERIFY(window->timer1()->isActive());
-        QCOMPARE(window->timer1()->interval(), 100);
+        QVERIFY(window->tickTimer()->isActive());
+        QCOMPARE(window->tickTimer()->interval(), 100);
     }
 
 private:
+    // "Spiel laden..." once the file is chosen.
+    void playFile(const QString& path)
+    {
+        window->view()->run([&](Game& g) { return g.playFile(path.toStdString()); });
+    }
+
     MainWindow* window = nullptr;
 };
 

@@ -108,8 +108,8 @@ private:
         busy_ = true;
         last_ = modal;
         const auto before = state();
-        QTest::qWait(350);               // three ticks of Timer1
-        emit game_.field()->keyright();  // as if a key had got through
+        QTest::qWait(350);                        // three ticks of Timer1
+        emit game_.field()->arrowPressed(Right);  // as if a key had got through
         if (state() == before)
             ++held;
         if (seen < static_cast<int>(answers_.size()))
@@ -122,7 +122,7 @@ private:
     std::tuple<int, int, int, int, int, int> state() const
     {
         const Game& g = game_.game();
-        return {g.herox(), g.heroy(), g.guardx(0), g.guardy(0), g.guarddir(0), g.lives()};
+        return {g.hero().x, g.hero().y, g.guard(0).x, g.guard(0).y, g.guard(0).heading, g.lives()};
     }
 
     MainWindow& game_;
@@ -175,27 +175,27 @@ void TestModal::everyModalWindowHoldsTheGame()
         std::vector<Answer> answers;
     };
     const std::vector<Row> rows = {
-        {"quit question of \"Ende\"", [&] { window.menuend_Click(); }, {pressStandard(QMessageBox::No)}},
-        {"quit question of the picture", [&] { window.Image1_Click(); }, {pressStandard(QMessageBox::No)}},
+        {"quit question of \"Ende\"", [&] { window.quitFromMenu(); }, {pressStandard(QMessageBox::No)}},
+        {"quit question of the picture", [&] { window.quitFromPicture(); }, {pressStandard(QMessageBox::No)}},
         {"Game Over of \"Level neuladen\"",
          [&] {
              kemuret::testing::GameProbe::setLives(window.game(), 0);
-             window.menureload_Click();
+             window.restartWorld();
          },
          {pressStandard(QMessageBox::Ok)}},
         {"load-failure message",
          [&] {
-             window.game().setGamefile(dir.filePath(QStringLiteral("missing.gam")).toStdString());
-             window.game().loadnewgame();
+             const std::string missing = dir.filePath(QStringLiteral("missing.gam")).toStdString();
+             window.view()->run([&](Game& g) { return g.playFile(missing); });
          },
          {pressStandard(QMessageBox::Ok)}},
-        {"file dialog of \"Spiel laden...\"", [&] { window.menuloadgame_Click(); }, {reject()}},
-        {"file chooser of \"Spiel erzeugen...\"", [&] { window.menugamemake_Click(); }, {reject()}},
+        {"file dialog of \"Spiel laden...\"", [&] { window.chooseGame(); }, {reject()}},
+        {"file chooser of \"Spiel erzeugen...\"", [&] { window.openEditor(); }, {reject()}},
         {"editor's question about lone line feeds",
-         [&] { window.menugamemake_Click(); },
+         [&] { window.openEditor(); },
          {chooseFile(lf), pressButton(QString::fromUtf8("Wie das Spiel lesen"))}},
         {"editor's message on a file it cannot read",
-         [&] { window.menugamemake_Click(); },
+         [&] { window.openEditor(); },
          {chooseFile(pipe), pressButton(QStringLiteral("OK"))}},
         {"editor's question about unsaved changes",
          [&] {
@@ -213,15 +213,13 @@ void TestModal::everyModalWindowHoldsTheGame()
     };
 
     auto restart = [&] {
-        window.game().setGamefile(guards.toStdString());
-        window.game().cleardata();
-        window.game().loadnewgame();
+        window.view()->run([&](Game& g) { return g.playFile(guards.toStdString()); });
         QApplication::setActiveWindow(&window);
     };
     for (const Row& row : rows) {
         qInfo("%s", row.name);
         restart();
-        QCOMPARE(window.game().guards(), 1);
+        QCOMPARE(window.game().guardCount(), 1);
         {
             ModalProbe probe(window, row.answers);
             row.open();
@@ -235,12 +233,13 @@ void TestModal::everyModalWindowHoldsTheGame()
         qDeleteAll(editors);
         // Once the window is closed the game goes on: the guard moves, the hero steps.
         restart();
-        const int x = window.game().guardx(0), y = window.game().guardy(0), d = window.game().guarddir(0);
-        QTRY_VERIFY2(
-            window.game().guardx(0) != x || window.game().guardy(0) != y || window.game().guarddir(0) != d,
-            row.name);
-        emit window.field()->keyright();
-        QVERIFY2(window.game().herox() == 2, row.name);
+        const int x = window.game().guard(0).x, y = window.game().guard(0).y,
+                  d = window.game().guard(0).heading;
+        QTRY_VERIFY2(window.game().guard(0).x != x || window.game().guard(0).y != y ||
+                         window.game().guard(0).heading != d,
+                     row.name);
+        emit window.field()->arrowPressed(Right);
+        QVERIFY2(window.game().hero().x == 2, row.name);
     }
 }
 

@@ -112,7 +112,7 @@ private slots:
             buttons << QStringLiteral("Trotzdem speichern");  // the new world is empty
         Answers answers(buttons);
         if (way == 0)
-            game.menuend_Click();
+            game.quitFromMenu();
         else if (way == 1)
             QTest::mouseClick(game.statusPanel()->quitPicture(), Qt::LeftButton);
         else
@@ -140,21 +140,21 @@ private slots:
         QSignalSpy ending(&game, &MainWindow::ending);
         {
             Answers answers({QStringLiteral("Nein")});  // "Nein" keeps everything, asks nothing more
-            game.menuend_Click();
+            game.quitFromMenu();
             QCOMPARE(answers.texts, QStringList{QStringLiteral("Wollen sie wircklich beenden?")});
             QCOMPARE(ending.count(), 0);
         }
         editor->nextWorld();
         {
             Answers answers({QStringLiteral("Nein")});
-            game.Image1_Click();
+            game.quitFromPicture();
             QCOMPARE(answers.texts.size(), 1);  // unsaved work, but no quitting: no question about it
             QVERIFY(editor->isVisible());
         }
         editor->undo();  // back to the file as it was
         {
             Answers answers({QStringLiteral("Ja")});
-            game.menuend_Click();
+            game.quitFromMenu();
             QCOMPARE(answers.texts.size(), 1);
             QCOMPARE(ending.count(), 1);
         }
@@ -175,7 +175,7 @@ private:
                 QTest::qWait(10);
             }
         });
-        game.menugamemake_Click();
+        game.openEditor();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* e = qobject_cast<EditorWindow*>(w); e && e->isVisible())
                 return e;

@@ -73,7 +73,7 @@ void TestSolveWindow::cancelStopsTheSearchWhileTheWindowStaysAlive()
         nullptr, [](const std::string&) {}, [](int, const WorldCodes&) { return true; });
     solver::Options fewest;
     fewest.goal = solver::Goal::Fewest;
-    w.start(0, codesOf(kemuret::testing::openRoom(true, true)), fewest);
+    w.start(0, codesOf(kemuret::testing::sealedCoinRoom()), fewest);
     w.show();
     // Progress arrives through the event loop while the search goes on.
     QTRY_VERIFY_WITH_TIMEOUT(w.progressBar()->value() > 0, 10000);
@@ -132,9 +132,13 @@ void TestSolveWindow::editorRunsItOnTheWorldShown()
     TestPlayWindow* play = e->testPlayWindow();
     QVERIFY(play);
     QVERIFY(play->replaying());
-    QCOMPARE(play->game().wonWorlds(), 0u);
-    QTRY_COMPARE_WITH_TIMEOUT(play->game().wonWorlds(), 1u, 5000);
-    QCOMPARE(play->game().lostLives(), 0u);
+    int won = 0, lost = 0;
+    QObject::connect(play->view(), &GameView::played, [&](const Outcome& o) {
+        won += o.has(Outcome::WorldWon);
+        lost += o.has(Outcome::LifeLost);
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(won, 1, 5000);
+    QCOMPARE(lost, 0);
     play->close();
     QTRY_VERIFY(!e->testPlayWindow());
     // Painting goes on as before; the verdict then says it is out of date.

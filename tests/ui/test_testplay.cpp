@@ -55,7 +55,7 @@ struct Main {
 
 Main stateOf(Game& g)
 {
-    return {g.world(), g.lives(), g.points(), g.gamefile(), g.snapshot()};
+    return {g.world(), g.lives(), g.points(), g.worldFile(), g.snapshot()};
 }
 
 }  // namespace
@@ -76,9 +76,7 @@ private slots:
         game = new MainWindow;
         game->show();
         QVERIFY(QTest::qWaitForWindowExposed(game));
-        game->game().setGamefile(file.toStdString());
-        game->game().cleardata();
-        game->game().loadnewgame();
+        game->view()->run([&](Game& g) { return g.playFile(file.toStdString()); });
         GameProbe::setLives(game->game(), 3);
         GameProbe::setPoints(game->game(), 7);
         before = filesIn(dir.path());
@@ -100,7 +98,7 @@ private slots:
         QCOMPARE(t->game().world(), 1);
         QCOMPARE(t->game().lives(), 5);
         QCOMPARE(t->game().points(), 0);
-        QCOMPARE(t->game().guards(), 1);
+        QCOMPARE(t->game().guardCount(), 1);
         QCOMPARE(t->field()->cell(cellIndex(10, 8)), block(Guard));
 
         // The test game runs; the running game waits behind it.
@@ -137,6 +135,9 @@ private slots:
         QCOMPARE(t->field()->cell(cellIndex(1, 1)), block(Guard));
         // The game's own rules go on: caught five times, then Game Over and the tested world again.
         GameProbe::setLives(t->game(), 0);
+        int livesLost = 0;
+        connect(t->view(), &GameView::played,
+                [&](const Outcome& o) { livesLost += o.has(Outcome::LifeLost); });
         QString text;
         bool heldDuringBox = false;
         QTimer poll;
@@ -157,7 +158,7 @@ private slots:
         QTRY_COMPARE(t->game().world(), 1);
         QVERIFY(heldDuringBox);
         QCOMPARE(t->game().lives(), 5);
-        QCOMPARE(t->game().lostLives(), 1u);
+        QCOMPARE(livesLost, 1);
         QCOMPARE(t->field()->cell(cellIndex(2, 1)), block(Coin));
     }
 
@@ -184,24 +185,29 @@ private slots:
         open({doorWorld()}, 0);
         TestPlayWindow* t = editor->testPlayWindow();
         QVERIFY(t);
+        int won = 0;
+        connect(t->view(), &GameView::played, [&](const Outcome& o) { won += o.has(Outcome::WorldWon); });
         t->replay("...RR");
         QVERIFY(t->replaying());
         QTest::keyClick(t->field(), Qt::Key_Right);  // the keys wait while it plays
-        QCOMPARE(t->game().herox(), 1);
+        QCOMPARE(t->game().hero().x, 1);
         QTest::qWait(150);
-        QCOMPARE(t->game().herox(), 1);  // three ticks must pass before the steps
-        QTRY_COMPARE(t->game().wonWorlds(), 1u);
+        QCOMPARE(t->game().hero().x, 1);  // three ticks must pass before the steps
+        QTRY_COMPARE(won, 1);
         QVERIFY(!t->replaying());
         // Played out: the player has the keys again (the victory world starts afresh).
-        const int x = t->game().herox();
+        const int x = t->game().hero().x;
         QTest::keyClick(t->field(), Qt::Key_Right);
-        QCOMPARE(t->game().herox(), x + 1);
+        QCOMPARE(t->game().hero().x, x + 1);
     }
 
     void editorStartsTheRecordingItIsGiven()
     {
+        int won = 0;
         open({doorWorld()}, 0, "RR");
-        QTRY_COMPARE(editor->testPlayWindow()->game().wonWorlds(), 1u);
+        connect(editor->testPlayWindow()->view(), &GameView::played,
+                [&](const Outcome& o) { won += o.has(Outcome::WorldWon); });
+        QTRY_COMPARE(won, 1);
     }
 
 private:

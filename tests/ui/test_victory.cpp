@@ -141,19 +141,20 @@ void TestVictory::winningShowsItWhileTheGameGoesOn()
     main.show();
     main.playWorld(path, 1);
     QVERIFY(main.findChildren<VictoryWindow*>().isEmpty());
-    main.game().step(1);  // the coin: the door opens
-    main.game().step(1);  // through the door, past the last world
+    main.view()->run([](kemuret::Game& g) { return g.step(kemuret::Right); });  // the coin: the door opens
+    main.view()->run(
+        [](kemuret::Game& g) { return g.step(kemuret::Right); });  // through the door, past the last world
     auto* w = main.findChild<VictoryWindow*>();
     QVERIFY(w && w->isVisible());
     QCOMPARE(main.game().world(), 1);
     QCOMPARE(main.game().lives(), 5);
     QCOMPARE(main.game().points(), 0);
-    QCOMPARE(main.game().herox(), 0);
+    QCOMPARE(main.game().hero().x, 0);
 
     // Nothing waits for the window: the guard goes on walking.
-    QVERIFY(main.timer1()->isActive());
-    const int x = main.game().guardx(0), y = main.game().guardy(0);
-    QTRY_VERIFY(main.game().guardx(0) != x || main.game().guardy(0) != y);
+    QVERIFY(main.tickTimer()->isActive());
+    const int x = main.game().guard(0).x, y = main.game().guard(0).y;
+    QTRY_VERIFY(main.game().guard(0).x != x || main.game().guard(0).y != y);
 }
 
 void TestVictory::secondWinLeavesOneWindow()

@@ -79,7 +79,7 @@ private slots:
         // would leave part of the field outside.
         window.move(0, 0);
         window.show();
-        window.menunew_Click();
+        window.newGame();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         FieldWidget* field = window.field();
         QVERIFY2(field->testAttribute(Qt::WA_PaintOnScreen), "the field is not drawn on the server");
@@ -90,7 +90,7 @@ private slots:
 
         // Two seconds of ticks: cells change all over the field.
         QTest::qWait(2000);
-        window.timer1()->stop();
+        window.tickTimer()->stop();
         QCoreApplication::processEvents();
         const QImage walked = serverPixels(field);
         QVERIFY2(walked != start, "the guards did not walk");

@@ -198,12 +198,12 @@ private slots:
         };
         check(&game, QStringLiteral("Der Tempel des Kemuret"));
 
-        game.menuhow_Click();
+        game.showHelp();
         auto* help = game.findChild<HelpWindow*>();
         QVERIFY(help && QTest::qWaitForWindowExposed(help));
         check(help, QStringLiteral("Hilfe"));
 
-        game.menuabout_Click();
+        game.showAbout();
         auto* about = game.findChild<AboutWindow*>();
         QVERIFY(about && QTest::qWaitForWindowExposed(about));
         check(about, QString::fromUtf8("Über..."));
@@ -230,12 +230,12 @@ private slots:
         MainWindow game;
         QVERIFY(shown(&game));
         const QString title = QStringLiteral("Der Tempel des Kemuret");
-        QCOMPARE(captionsOfModal([&] { game.menuend_Click(); }), (QStringList{title, title}));
-        QCOMPARE(captionsOfModal([&] { game.Image1_Click(); }), (QStringList{title, title}));
+        QCOMPARE(captionsOfModal([&] { game.quitFromMenu(); }), (QStringList{title, title}));
+        QCOMPARE(captionsOfModal([&] { game.quitFromPicture(); }), (QStringList{title, title}));
         // "Neu" in a folder without game.dat: the load-failure message.
-        QCOMPARE(captionsOfModal([&] { game.menunew_Click(); }), (QStringList{title, title}));
+        QCOMPARE(captionsOfModal([&] { game.newGame(); }), (QStringList{title, title}));
         const QString choose = QString::fromUtf8("Wähle ein Spiel!");
-        QCOMPARE(captionsOfModal([&] { game.menuloadgame_Click(); }), (QStringList{choose, choose}));
+        QCOMPARE(captionsOfModal([&] { game.chooseGame(); }), (QStringList{choose, choose}));
     }
 
     void iconsAndFrameHints()
@@ -277,8 +277,8 @@ private slots:
         const QPoint panel = game.panel()->mapTo(&game, QPoint(0, 0));
         QTRY_COMPARE(originOnScreen(xid(&game)) + panel, QPoint(tw(2265), tw(2505)));
 
-        game.menuhow_Click();
-        game.menuabout_Click();
+        game.showHelp();
+        game.showAbout();
         game.showVictory();
         EditorWindow editor(dir.filePath(QStringLiteral("neu.gam")), {}, {});
         QVERIFY(shown(&editor));

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The game's own words that every front end shows exactly as they stand here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kemuret::texts {
+
+inline constexpr std::string_view kTitle = "Der Tempel des Kemuret";
+inline constexpr std::string_view kGameOver = "Game Over";
+// "Ende" in the menu and the quit picture ask in slightly different words.
+inline constexpr std::string_view kQuitFromMenu = "Wollen sie wircklich beenden?";
+inline constexpr std::string_view kQuitFromPicture = "Wollen sie wirklich beenden? ";
+// The file dialog of "Spiel laden...".
+inline constexpr std::string_view kChooseGameTitle = "Wähle ein Spiel!";
+inline constexpr std::string_view kChooseGameFilter = "Spiel (*.gam)";
+
+// The one message for every failed load; it names the file it looked for.
+inline std::string loadFailure(const std::string& worldFile)
+{
+    return "Die Datei Game.dat wurde nicht gefunden. Gesucht wurde:\r" + worldFile;
+}
+
+}  // namespace kemuret::texts

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One game on screen: the field and the status panel on their grey panel, the Game they
+// show, its tick timer and its keys. The game window and the test-play window both show
+// their game through it. It decides no rule: it runs a command of the game and opens the
+// boxes the outcome asks for, and it drops ticks and steps while a modal window is open.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "game/rules/game.h"
+#include "game/rules/screen.h"
+
+namespace kemuret::ui {
+
+class FieldWidget;
+class StatusPanel;
+
+class GameView : public QWidget, public Screen {
+    Q_OBJECT
+public:
+    explicit GameView(QWidget* parent);
+    ~GameView() override;
+
+    Game& game() { return game_; }
+    QTimer* tickTimer() { return &timer_; }
+    FieldWidget* field() const { return field_; }
+    StatusPanel* statusPanel() const { return status_; }
+
+    // Runs one command of the game as one paint, then does what its outcome asks: the
+    // victory window (through `victory`), the "Game Over" box and the game going on after
+    // it, the load-failure box. Returns the outcome with whatever followed it.
+    Outcome run(const std::function<Outcome(Game&)>& command);
+
+    // Plays a recording ("U" "R" "D" "L" steps, "." guard ticks) at the speed of the game:
+    // the steps before a "." are made just before the tick it stands for. The keys wait
+    // until it is played out; then the player goes on from there.
+    void replay(std::string recording);
+    bool replaying() const { return replayAt_ < recording_.size(); }
+
+    // True while nobody can steer: a modal window of the program other than this view's own
+    // window is open. Ticks and steps are dropped then; this is the one place that says so.
+    bool held() const;
+
+    // Screen
+    void cellChanged(int index, Picture picture) override;
+    void digitChanged(StatusField field, int cell, int number) override;
+    void repaintNow() override;
+
+public slots:
+    // One guard tick as the timer gives it: dropped while held.
+    void tick();
+
+signals:
+    // The last world of the file was won: the window shows its victory window.
+    void victory();
+    // Every command run, with its outcome, once its boxes are answered.
+    void played(const kemuret::Outcome& outcome);
+
+private:
+    void steer(Heading heading);
+    void showBox(const std::string& text);
+
+    FieldWidget* field_ = nullptr;
+    StatusPanel* status_ = nullptr;
+    Game game_;
+    QTimer timer_;
+    std::string recording_;
+    std::size_t replayAt_ = 0;
+};
+
+}  // namespace kemuret::ui
