@@ -635,8 +635,10 @@
         // F1 and F5 are the game's: no help page, no reload.
         if (e.key === "F1" || e.key === "F5") {
             e.preventDefault();
-            if (!held() && !e.repeat)
+            if (!held() && !e.repeat) {
+                closeMenus();
                 (e.key === "F1" ? menunew : menuend)();
+            }
             return;
         }
         if (boxes.length > 0) {

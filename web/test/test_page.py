@@ -481,6 +481,19 @@ class WebPage(unittest.TestCase):
         self.assertEqual(self.console_errors(), [])
 
 
+class EngineInWebAssembly(unittest.TestCase):
+    def test_every_shipped_recorded_win_still_wins(self):
+        replayer = os.path.join(os.path.dirname(os.path.abspath(WEB)), "web-build", "kemuret-replay-wins.js")
+        files = []
+        for name in sorted(os.listdir(WORLDS)):
+            if name == "game.dat" or name.endswith(".gam"):
+                files += [name, os.path.splitext(name)[0] + ".wins"]
+        self.assertIn("game.dat", files)
+        run = subprocess.run(["node", replayer, *files], cwd=WORLDS, capture_output=True, text=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stdout.count(" worlds won"), len(files) // 2)
+
+
 class WebPageAt2x(WebPage):
     scale = 2
 
