@@ -11,7 +11,16 @@ EditorField::EditorField(QWidget* parent) : TileGrid(kInset, parent)
     setObjectName(QStringLiteral("Feld"));
     setFixedSize(2 * kInset + kColumns * 20, 2 * kInset + kRows * 20);
     setToolTip(QString::fromUtf8("Hier kannst du per Mausklick deine Welten erschaffen."));
-    tags_.fill(QStringLiteral("0"));
+}
+
+void EditorField::showWorld(const WorldCodes& codes)
+{
+    for (int i = 0; i < kCells; ++i) showCode(i, codes[static_cast<std::size_t>(i)]);
+}
+
+void EditorField::showCode(int cell, int code)
+{
+    setCell(cell, block(code >= 0 && code <= Stone ? code : Empty));
 }
 
 void EditorField::mousePressEvent(QMouseEvent* e)

@@ -1,20 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The editor's 20 x 15 `Feld` cells, painted with the mouse.
+// The editor's 20 x 15 cells, painted with the mouse.
 #pragma once
 
-#include <QString>
-#include <array>
-
+#include "game/rules/worldcodec.h"
 #include "ui/tilegrid.h"
 
 namespace kemuret::ui {
 
-// One cell of the editor's field: the tile code as text and the picture it shows.
-struct EditorCell {
-    const QString& Tag;
-    Picture picture;
-};
-
+// Shows a world of the editor's document and turns the mouse into strokes; the document
+// alone holds the codes.
 class EditorField : public TileGrid {
     Q_OBJECT
 public:
@@ -22,9 +16,9 @@ public:
 
     static QRect cellRect(int index) { return TileGrid::cellRect(index, kInset); }
 
-    EditorCell Feld(int i) const { return {tags_[static_cast<std::size_t>(i)], cell(i)}; }
-    void setTag(int i, const QString& tag) { tags_[static_cast<std::size_t>(i)] = tag; }
-    void setPicture(int i, Picture picture) { setCell(i, picture); }
+    // The tile picture of each code; a code that is no tile shows as an empty cell.
+    void showWorld(const WorldCodes& codes);
+    void showCode(int cell, int code);
 
 signals:
     // A stroke starts with a press on a cell, visits every cell along the drag without gaps
@@ -40,7 +34,6 @@ protected:
 
 private:
     static constexpr int kInset = 2;
-    std::array<QString, kCells> tags_;
     Qt::MouseButton strokeButton_ = Qt::NoButton;
     int lastCell_ = -1;
 };

@@ -115,7 +115,7 @@ EditorWindow::EditorWindow(const QString& path, std::vector<WorldCodes> worlds, 
     test_ = button("Testen", QStringLiteral("Testen"),
                    QRect(kFieldLeft + kFieldWidth - 56, kBottomTop, 56, kButtonHeight),
                    "Die gezeigte Welt gleich spielen (F9)");
-    connect(ok_, &QPushButton::clicked, this, &EditorWindow::Command_OK);
+    connect(ok_, &QPushButton::clicked, this, &EditorWindow::saveAndClose);
     connect(previous_, &QPushButton::clicked, this, &EditorWindow::previousWorld);
     connect(next_, &QPushButton::clicked, this, &EditorWindow::nextWorld);
     connect(shiftButton_, &QPushButton::clicked, this, &EditorWindow::openShift);
@@ -145,7 +145,7 @@ void EditorWindow::buildMenus()
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("Datei"));
     add(file, QStringLiteral("Speichern und beenden"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
-        &EditorWindow::Command_OK);
+        &EditorWindow::saveAndClose);
     add(file, QStringLiteral("Testen"), {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_T)},
         &EditorWindow::testPlay);
     file->addSeparator();
@@ -193,23 +193,17 @@ void EditorWindow::paintCell(int cell)
 {
     if (!doc_.paint(cell, strokeCode_))
         return;
-    field_->setTag(cell, QString::number(strokeCode_));
-    field_->setPicture(cell, block(strokeCode_));
+    field_->showCode(cell, strokeCode_);
     setWindowModified(true);
     if (shift_)
-        shift_->showarrows();
+        shift_->showArrows();
 }
 
 void EditorWindow::showWorld(int index)
 {
     doc_.endStroke();
     current_ = std::clamp(index, 0, doc_.count() - 1);
-    const WorldCodes& w = doc_.world(current_);
-    for (int i = 0; i < kCells; ++i) {
-        const int c = w[static_cast<std::size_t>(i)];
-        field_->setTag(i, QString::number(c));
-        field_->setPicture(i, block(c));
-    }
+    field_->showWorld(doc_.world(current_));
     refresh();
 }
 
@@ -222,7 +216,7 @@ void EditorWindow::refresh()
     previous_->setEnabled(current_ > 0);
     setWindowModified(doc_.modified());
     if (shift_)
-        shift_->showarrows();
+        shift_->showArrows();
     if (patrols_->isVisible())
         patrols_->setWorld(doc_.world(current_));
     if (solve_)
@@ -302,24 +296,19 @@ void EditorWindow::redo()
 void EditorWindow::openShift()
 {
     doc_.endStroke();
-    if (!shift_) {
+    if (!shift_)
         shift_ = new ShiftDialog(*this);
-        connect(shift_, &ShiftDialog::shifted, this, &EditorWindow::shifted);
-    }
     shift_->show();
     shift_->raise();
     shift_->activateWindow();
 }
 
-void EditorWindow::shifted()
+void EditorWindow::shiftWorld(int k)
 {
-    // The dialog moved the cells themselves; the document follows them as one change.
-    WorldCodes codes{};
-    for (int i = 0; i < kCells; ++i)
-        codes[static_cast<std::size_t>(i)] =
-            static_cast<std::uint8_t>(std::clamp<int>(tagValue(field_->Feld(i).Tag.toStdString()), 0, Stone));
-    doc_.replaceWorld(current_, codes);
-    refresh();
+    // One undo step; refused when a tile would leave the grid.
+    doc_.endStroke();
+    if (doc_.shift(current_, k))
+        showWorld(current_);
 }
 
 void EditorWindow::testPlay()
@@ -342,6 +331,22 @@ TestPlayWindow* EditorWindow::startTestPlay(std::string recording)
     testPlay_->activateWindow();
     return testPlay_;
 }
+
+namespace {
+
+// What the save asks before it replaces a read-only file or changes more than its bytes.
+SaveQuestion overwriteQuestion(QWidget* parent, const QString& path)
+{
+    return [parent, path](const std::string& question) {
+        return askBox(parent,
+                      QString::fromStdString(question) +
+                          QStringLiteral("\n\nDatei: %1").arg(QDir::toNativeSeparators(path)),
+                      QMessageBox::Warning, {QStringLiteral("Speichern"), QStringLiteral("Abbrechen")}, 1,
+                      1) == 0;
+    };
+}
+
+}  // namespace
 
 bool EditorWindow::save()
 {
@@ -383,7 +388,7 @@ bool EditorWindow::save()
                       problems.size() > kShown ? problems.join('\n') : QString()) == 0;
     };
     std::string reason;
-    switch (checkAndSave(doc_.worlds(), file_, goAhead, reason)) {
+    switch (checkAndSave(doc_.worlds(), file_, goAhead, reason, overwriteQuestion(this, path_))) {
         case SaveResult::Declined: return false;
         case SaveResult::Failed:
             tellBox(this, QString::fromUtf8(
@@ -398,7 +403,7 @@ bool EditorWindow::save()
     return true;
 }
 
-void EditorWindow::Command_OK()
+void EditorWindow::saveAndClose()
 {
     if (save()) {
         saved_ = true;

@@ -40,7 +40,7 @@ public:
     EditorWindow(const QString& path, std::vector<WorldCodes> worlds, std::string file = {});
     ~EditorWindow() override;
 
-    // What the shift dialog works on.
+    // Shows the world of the document that is being edited.
     EditorField* field() const { return field_; }
 
     const WorldEdit& document() const { return doc_; }
@@ -68,9 +68,10 @@ public slots:
     void redo();
     void testPlay();
     void openShift();              // "Verschieben"
+    void shiftWorld(int k);        // the world shown, one cell towards heading k
     void checkSolvable();          // "Lösbar?": the solver on the world shown, in the background
     void showPatrols(bool shown);  // the guards' patrols over the field
-    void Command_OK();             // "O.K.": check, save, close
+    void saveAndClose();           // "O.K.": check, save, close
     // The program ends: close without asking.
     void programEnding();
 
@@ -86,7 +87,6 @@ private:
     void buildMenus();
     void paintCell(int cell);
     void refresh();
-    void shifted();
 
     WorldEdit doc_;
     QString path_;

@@ -4,36 +4,12 @@
 #include <QEvent>
 
 #include "game/edit/worldedit.h"
-#include "ui/editorfield.h"
 #include "ui/editorwindow.h"
 #include "ui/panels.h"
 #include "ui/pictures.h"
 #include "ui/twips.h"
 
 namespace kemuret::ui {
-
-namespace {
-
-// The editor's cells as the shift sees them.
-class FieldCells : public ShiftCells {
-public:
-    explicit FieldCells(EditorWindow& editor) : editor_(editor) {}
-    std::string tag(int i) const override { return editor_.field()->Feld(i).Tag.toStdString(); }
-    void setTag(int i, const std::string& text) override
-    {
-        editor_.field()->setTag(i, QString::fromStdString(text));
-    }
-    void setPicture(int i, int code) override
-    {
-        // A code without a tile picture shows as empty (the editor writes only 0 to 7).
-        editor_.field()->setPicture(i, block(code >= 0 && code <= Stone ? code : Empty));
-    }
-
-private:
-    EditorWindow& editor_;
-};
-
-}  // namespace
 
 ShiftDialog::ShiftDialog(EditorWindow& editor) : QDialog(&editor), editor_(editor)
 {
@@ -59,17 +35,17 @@ ShiftDialog::ShiftDialog(EditorWindow& editor) : QDialog(&editor), editor_(edito
     panel->setPalette(pal);
     panel_ = panel;
 
-    command3D1_ = new QLabel(panel);
-    command3D1_->setObjectName(QStringLiteral("Command3D1"));
-    command3D1_->setGeometry(twRect(600, 600, 495, 495));
-    command3D1_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    command3D1_->setLineWidth(1);
-    command3D1_->setAutoFillBackground(true);
-    QPalette cpal = command3D1_->palette();
+    close_ = new QLabel(panel);
+    close_->setObjectName(QStringLiteral("Command3D1"));
+    close_->setGeometry(twRect(600, 600, 495, 495));
+    close_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    close_->setLineWidth(1);
+    close_->setAutoFillBackground(true);
+    QPalette cpal = close_->palette();
     cpal.setColor(QPalette::Window, cpal.color(QPalette::Base));
     cpal.setColor(QPalette::WindowText, Qt::black);
-    command3D1_->setPalette(cpal);
-    connect(ClickFilter::on(command3D1_), &ClickFilter::clicked, this, &ShiftDialog::Command3D1_Click);
+    close_->setPalette(cpal);
+    connect(ClickFilter::on(close_), &ClickFilter::clicked, this, &QWidget::close);
 
     static constexpr int places[4][2] = {{600, 120}, {1080, 600}, {600, 1080}, {120, 600}};
     for (int k = 0; k < 4; ++k) {
@@ -77,46 +53,36 @@ ShiftDialog::ShiftDialog(EditorWindow& editor) : QDialog(&editor), editor_(edito
         arrow->setObjectName(QStringLiteral("Pfeil%1").arg(k));
         arrow->setGeometry(twRect(places[k][0], places[k][1], 480, 480));
         arrow->setPixmap(assetPixmap(QStringLiteral("arrow%1.xpm").arg(k)));
-        connect(ClickFilter::on(arrow), &ClickFilter::clicked, this, [this, k] { Pfeil_Click(k); });
-        pfeil_[static_cast<std::size_t>(k)] = arrow;
+        // The editor shows the shifted world and then asks for the arrows again.
+        connect(ClickFilter::on(arrow), &ClickFilter::clicked, &editor_,
+                [this, k] { editor_.shiftWorld(k); });
+        arrows_[static_cast<std::size_t>(k)] = arrow;
     }
-    showarrows();
+    showArrows();
 }
 
-QWidget* ShiftDialog::Command3D1() const
+QWidget* ShiftDialog::closeSquare() const
 {
-    return command3D1_;
+    return close_;
 }
-PictureBox* ShiftDialog::Pfeil(int k) const
+PictureBox* ShiftDialog::arrow(int k) const
 {
-    return pfeil_[static_cast<std::size_t>(k)];
+    return arrows_[static_cast<std::size_t>(k)];
 }
 
-void ShiftDialog::showarrows()
+void ShiftDialog::showArrows()
 {
-    const std::array<bool, 4> empty = emptyEdges(FieldCells(editor_));
+    const std::array<bool, 4> empty = emptyEdges(editor_.document().world(editor_.currentWorld()));
     for (int k = 0; k < 4; ++k)
-        pfeil_[static_cast<std::size_t>(k)]->setVisible(empty[static_cast<std::size_t>(k)]);
-}
-
-void ShiftDialog::Pfeil_Click(int k)
-{
-    FieldCells cells(editor_);
-    shiftCells(cells, k);
-    showarrows();
-    emit shifted(k);
-}
-
-void ShiftDialog::Command3D1_Click()
-{
-    close();
+        arrows_[static_cast<std::size_t>(k)]->setVisible(empty[static_cast<std::size_t>(k)]);
 }
 
 bool ShiftDialog::event(QEvent* e)
 {
-    // The arrows follow what was painted in the editor while the dialog was in the background.
+    // Coming to the front, the arrows are those of the world shown now, whatever happened
+    // in the editor meanwhile.
     if (e->type() == QEvent::WindowActivate)
-        showarrows();
+        showArrows();
     return QDialog::event(e);
 }
 

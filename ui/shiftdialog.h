@@ -15,22 +15,16 @@ class EditorWindow;
 class ShiftDialog : public QDialog {
     Q_OBJECT
 public:
-    // Works directly on the editor's `Feld` cells and `block` pictures.
+    // Shifts the world the editor shows, in the editor's document.
     explicit ShiftDialog(EditorWindow& editor);
 
-    QWidget* Panel3D1() const { return panel_; }
-    QWidget* Command3D1() const;
-    PictureBox* Pfeil(int k) const;
+    QWidget* panel() const { return panel_; }
+    QWidget* closeSquare() const;  // the square in the centre closes the dialog
+    PictureBox* arrow(int k) const;
 
 public slots:
     // An arrow is shown only while the edge it points to is empty.
-    void showarrows();
-    void Pfeil_Click(int k);
-    void Command3D1_Click();
-
-signals:
-    // After the cells were moved in direction k.
-    void shifted(int k);
+    void showArrows();
 
 protected:
     bool event(QEvent* e) override;
@@ -38,8 +32,8 @@ protected:
 private:
     EditorWindow& editor_;
     QWidget* panel_ = nullptr;
-    QLabel* command3D1_ = nullptr;
-    std::array<PictureBox*, 4> pfeil_{};
+    QLabel* close_ = nullptr;
+    std::array<PictureBox*, 4> arrows_{};
 };
 
 }  // namespace kemuret::ui

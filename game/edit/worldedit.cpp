@@ -73,64 +73,34 @@ bool onGrid(int i, int k)
     return nx >= 0 && nx < kColumns && ny >= 0 && ny < kRows;
 }
 
-class CodeCells : public ShiftCells {
-public:
-    explicit CodeCells(WorldCodes& codes) : codes_(codes) {}
-    std::string tag(int i) const override { return std::to_string(codes_[static_cast<std::size_t>(i)]); }
-    void setTag(int i, const std::string& text) override
-    {
-        codes_[static_cast<std::size_t>(i)] =
-            static_cast<std::uint8_t>(std::clamp<int>(tagValue(text), 0, 255));
-    }
-    void setPicture(int, int) override {}
-
-private:
-    WorldCodes& codes_;
-};
-
 }  // namespace
 
-std::array<bool, 4> emptyEdges(const ShiftCells& cells)
+std::array<bool, 4> emptyEdges(const WorldCodes& codes)
 {
     std::array<bool, 4> empty{};
     for (int k = Up; k <= Left; ++k) {
-        std::int16_t s = 0;
-        for (int r = 0; r < edgeLength(k); ++r) s = sat16(s + tagValue(cells.tag(edgeCell(k, r))));
-        empty[static_cast<std::size_t>(k)] = s == 0;
+        bool clear = true;
+        for (int r = 0; r < edgeLength(k); ++r)
+            clear = clear && codes[static_cast<std::size_t>(edgeCell(k, r))] == 0;
+        empty[static_cast<std::size_t>(k)] = clear;
     }
     return empty;
 }
 
-void shiftCells(ShiftCells& cells, int k)
+void shiftWorld(WorldCodes& codes, int k)
 {
-    if (k < Up || k > Left || !emptyEdges(cells)[static_cast<std::size_t>(k)])
+    if (k < Up || k > Left || !emptyEdges(codes)[static_cast<std::size_t>(k)])
         return;  // no arrow is offered then: a tile would leave the grid
     const bool ascending = (k == Up || k == Left);
     const int delta = headingDy(k) * kColumns + headingDx(k);
     for (int n = 0; n < kCells; ++n) {
         const int i = ascending ? n : kCells - 1 - n;
-        const std::string text = cells.tag(i);
-        const int c = tagValue(text);
-        if (c == 0 || !onGrid(i, k))
+        auto& from = codes[static_cast<std::size_t>(i)];
+        if (from == 0 || !onGrid(i, k))
             continue;
-        const int j = i + delta;
-        cells.setTag(j, text);
-        cells.setPicture(j, c);
-        cells.setPicture(i, Empty);
-        cells.setTag(i, "0");
+        codes[static_cast<std::size_t>(i + delta)] = from;
+        from = 0;
     }
-}
-
-std::array<bool, 4> emptyEdges(const WorldCodes& codes)
-{
-    WorldCodes copy = codes;
-    return emptyEdges(CodeCells(copy));
-}
-
-void shiftWorld(WorldCodes& codes, int k)
-{
-    CodeCells cells(codes);
-    shiftCells(cells, k);
 }
 
 // ---------------------------------------------------------------- undo
@@ -196,6 +166,15 @@ bool WorldEdit::replaceWorld(int index, const WorldCodes& codes)
     w = codes;
     push({Kind::Change, index, before, codes});
     return true;
+}
+
+bool WorldEdit::shift(int index, int k)
+{
+    if (index < 0 || index >= count())
+        return false;
+    WorldCodes codes = worlds_[static_cast<std::size_t>(index)];
+    shiftWorld(codes, k);
+    return replaceWorld(index, codes);
 }
 
 void WorldEdit::insertWorld(int index)

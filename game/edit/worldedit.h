@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The world editor's document: the worlds of one file, their loading and saving,
-// the shift of a whole world by one cell, and undo/redo of whole changes.
+// the shift of a whole world by one cell, and undo/redo of whole changes. The editor's
+// window only shows what this holds.
 #pragma once
 
 #include <array>
@@ -40,27 +41,13 @@ bool loadEditorFile(const std::filesystem::path& path, WorldFileReader::LineEnds
 
 // ---------------------------------------------------------------- the shift
 
-// The cells a shift works on: the `Tag` text and the picture of cell i (0..299), as the
-// editor window holds them.
-class ShiftCells {
-public:
-    virtual ~ShiftCells() = default;
-    virtual std::string tag(int i) const = 0;
-    virtual void setTag(int i, const std::string& text) = 0;
-    // Shows the picture of `block(code)` in cell i.
-    virtual void setPicture(int i, int code) = 0;
-};
-
 // For each heading (0 up, 1 right, 2 down, 3 left): true when the edge in that direction
-// sums to 0, i.e. the arrow of that direction is shown. Sums are 16-bit game numbers.
-std::array<bool, 4> emptyEdges(const ShiftCells& cells);
-
-// Moves every non-empty cell one cell in direction k. Cells towards lower indexes are
-// visited ascending, towards higher indexes descending, so each tile moves once.
-void shiftCells(ShiftCells& cells, int k);
-
-// The same for bare codes.
+// holds only empty cells, i.e. the world may move that way and its arrow is shown.
 std::array<bool, 4> emptyEdges(const WorldCodes& codes);
+
+// Moves every non-empty cell one cell in direction k; refused (nothing moves) unless the
+// edge in that direction is empty. Cells towards lower indexes are visited ascending,
+// towards higher indexes descending, so each tile moves once.
 void shiftWorld(WorldCodes& codes, int k);
 
 // ---------------------------------------------------------------- undo
@@ -83,6 +70,7 @@ public:
 
     // Whole changes, one undo step each.
     bool replaceWorld(int index, const WorldCodes& codes);  // false (no step) when equal
+    bool shift(int index, int k);                           // false (no step) when nothing moved
     void insertWorld(int index);                            // empty; index == count() appends
     bool removeWorld(int index);                            // the only world stays
 

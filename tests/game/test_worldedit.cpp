@@ -19,51 +19,6 @@ using namespace kemuret::testing;
 
 namespace {
 
-// Cells as the editor window holds them, recording every change in order.
-class RecordingCells : public ShiftCells {
-public:
-    std::array<std::string, kCells> tags;
-    std::array<int, kCells> pictures;
-    std::vector<std::string> changes;
-
-    RecordingCells()
-    {
-        tags.fill("0");
-        pictures.fill(0);
-    }
-    // Rows of up to 20 characters; each character is a cell's Tag ('.' is "0").
-    explicit RecordingCells(const std::vector<std::string>& rows) : RecordingCells()
-    {
-        for (std::size_t y = 0; y < rows.size(); ++y)
-            for (std::size_t x = 0; x < rows[y].size(); ++x) {
-                const char c = rows[y][x];
-                const auto i = y * 20 + x;
-                tags[i] = c == '.' ? "0" : std::string(1, c);
-                pictures[i] = charCode(c);
-            }
-    }
-    std::string tag(int i) const override { return tags[static_cast<std::size_t>(i)]; }
-    void setTag(int i, const std::string& text) override
-    {
-        tags[static_cast<std::size_t>(i)] = text;
-        changes.push_back("tag " + std::to_string(i) + "=" + text);
-    }
-    void setPicture(int i, int code) override
-    {
-        pictures[static_cast<std::size_t>(i)] = code;
-        changes.push_back("pic " + std::to_string(i) + "=" + std::to_string(code));
-    }
-    std::string row(int y) const
-    {
-        std::string s;
-        for (int x = 0; x < 20; ++x) {
-            const std::string& t = tags[static_cast<std::size_t>(y * 20 + x)];
-            s += t == "0" ? "." : t;
-        }
-        return s;
-    }
-};
-
 constexpr std::array<bool, 4> kAll = {true, true, true, true};
 
 WorldCodes codesOf(const std::vector<std::string>& rows)
@@ -73,6 +28,17 @@ WorldCodes codesOf(const std::vector<std::string>& rows)
         for (std::size_t x = 0; x < rows[y].size(); ++x)
             w[y * 20 + x] = static_cast<std::uint8_t>(charCode(rows[y][x]));
     return w;
+}
+
+// Row y of a world, '.' for an empty cell.
+std::string row(const WorldCodes& w, int y)
+{
+    std::string s;
+    for (int x = 0; x < kColumns; ++x) {
+        const int c = w[static_cast<std::size_t>(cellIndex(x, y))];
+        s += c == 0 ? '.' : static_cast<char>('0' + c);
+    }
+    return s;
 }
 
 std::string readBytes(const std::string& path)
@@ -97,8 +63,7 @@ class ShiftEdges : public ::testing::TestWithParam<EdgeCase> {};
 
 TEST_P(ShiftEdges, ArrowsFollowTheEdges)
 {
-    const RecordingCells cells(GetParam().rows);
-    EXPECT_EQ(emptyEdges(cells), GetParam().arrows);
+    EXPECT_EQ(emptyEdges(codesOf(GetParam().rows)), GetParam().arrows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,110 +81,65 @@ INSTANTIATE_TEST_SUITE_P(
                  kAll},
         EdgeCase{"AllEdges",
                  {"1", "...................1", "", "", "", "", "", "", "", "", "", "", "", "", "..........1"},
-                 {false, false, false, false}},
-        EdgeCase{"NonNumericTag", {"x...a", "", "", "", "", "", "", "", "", "", "", "", "", "", "?"}, kAll}),
+                 {false, false, false, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Shift, EdgeSumsAre16BitGameNumbers)
+TEST(Shift, RowZeroShiftedRightMovesEachTileOnce)
 {
-    // Sixteen cells of 4096 add up to 65536: wrapped to 16 bits that would be 0 and
-    // show the arrow although the edge is full.
-    RecordingCells cells;
-    for (int x = 0; x < 16; ++x) cells.tags[static_cast<std::size_t>(x)] = "4096";
-    EXPECT_FALSE(emptyEdges(cells)[Up]);
-}
-
-TEST(Shift, EmptyWorldChangesNothing)
-{
-    for (int k = 0; k < 4; ++k) {
-        RecordingCells cells;
-        shiftCells(cells, k);
-        EXPECT_TRUE(cells.changes.empty()) << k;
-    }
-}
-
-TEST(Shift, RowZeroShiftedRightMovesEachTileOnceWithFourChanges)
-{
-    RecordingCells cells({"12"});
-    shiftCells(cells, Right);
-    EXPECT_EQ(cells.row(0), ".12.................");
-    EXPECT_EQ(cells.tags[0], "0");
-    EXPECT_EQ(cells.tags[1], "1");
-    EXPECT_EQ(cells.tags[2], "2");
-    EXPECT_EQ(cells.pictures[0], 0);
-    EXPECT_EQ(cells.pictures[1], 1);
-    EXPECT_EQ(cells.pictures[2], 2);
-    // Descending order: the 2 leaves first, then the 1 takes its old cell.
-    const std::vector<std::string> expected = {"tag 2=2", "pic 2=2", "pic 1=0", "tag 1=0",
-                                               "tag 1=1", "pic 1=1", "pic 0=0", "tag 0=0"};
-    EXPECT_EQ(cells.changes, expected);
+    // Visited the wrong way round, the 1 would move on into the cell the 2 just left.
+    WorldCodes w = codesOf({"12"});
+    shiftWorld(w, Right);
+    EXPECT_EQ(row(w, 0), ".12.................");
+    EXPECT_EQ(w, codesOf({".12"}));
 }
 
 TEST(Shift, SecondRowShiftedUpBecomesRowZero)
 {
-    RecordingCells cells({"", "12.4...........7...3"});
-    shiftCells(cells, Up);
-    EXPECT_EQ(cells.row(0), "12.4...........7...3");
-    EXPECT_EQ(cells.row(1), "....................");
-    const auto arrows = emptyEdges(cells);
+    WorldCodes w = codesOf({"", "12.4...........7...3"});
+    shiftWorld(w, Up);
+    EXPECT_EQ(row(w, 0), "12.4...........7...3");
+    EXPECT_EQ(row(w, 1), "....................");
+    const auto arrows = emptyEdges(w);
     EXPECT_FALSE(arrows[Up]);
     EXPECT_TRUE(arrows[Down]);
-    // Ascending order: the first tile moved is cell 20.
-    ASSERT_FALSE(cells.changes.empty());
-    EXPECT_EQ(cells.changes.front(), "tag 0=1");
 }
 
 TEST(Shift, EveryDirectionMovesTheWholeWorldByOneCell)
 {
-    const std::vector<std::string> rows = {"", "", ".....1..2", "......3", "", ".......77"};
+    const WorldCodes before = codesOf({"", "", ".....1..2", "......3", "", ".......77"});
     struct Case {
         int k, dx, dy;
     };
     for (const Case c : {Case{Up, 0, -1}, Case{Right, 1, 0}, Case{Down, 0, 1}, Case{Left, -1, 0}}) {
-        RecordingCells cells(rows);
-        const RecordingCells before = cells;
-        shiftCells(cells, c.k);
+        WorldCodes w = before;
+        shiftWorld(w, c.k);
         for (int y = 0; y < kRows; ++y)
             for (int x = 0; x < kColumns; ++x) {
                 const int sx = x - c.dx, sy = y - c.dy;
                 const bool inside = sx >= 0 && sx < kColumns && sy >= 0 && sy < kRows;
-                const std::string want =
-                    inside ? before.tags[static_cast<std::size_t>(cellIndex(sx, sy))] : "0";
-                ASSERT_EQ(cells.tags[static_cast<std::size_t>(cellIndex(x, y))], want)
+                const int want = inside ? before[static_cast<std::size_t>(cellIndex(sx, sy))] : 0;
+                ASSERT_EQ(w[static_cast<std::size_t>(cellIndex(x, y))], want)
                     << "k=" << c.k << " at " << x << "," << y;
-                ASSERT_EQ(cells.pictures[static_cast<std::size_t>(cellIndex(x, y))], charCode(want[0]));
             }
     }
 }
 
-TEST(Shift, AllEdgesOccupiedRefusesEveryDirection)
+TEST(Shift, AFullEdgeRefusesItsDirection)
 {
-    RecordingCells cells(
-        {"1", "...................1", "", "", "", "", "", "", "", "", "", "", "", "", "..........1"});
+    const WorldCodes all =
+        codesOf({"1", "...................1", "", "", "", "", "", "", "", "", "", "", "", "", "..........1"});
     for (int k = 0; k < 4; ++k) {
-        shiftCells(cells, k);
-        EXPECT_TRUE(cells.changes.empty()) << k;
+        WorldCodes w = all;
+        shiftWorld(w, k);
+        EXPECT_EQ(w, all) << k;
     }
-}
-
-TEST(Shift, NonNumericTagIsNeitherMovedNorCounted)
-{
-    RecordingCells cells({"x", ".2"});
-    EXPECT_EQ(emptyEdges(cells), kAll);
-    shiftCells(cells, Down);
-    EXPECT_EQ(cells.tags[0], "x");
-    EXPECT_EQ(cells.row(1), "....................");
-    EXPECT_EQ(cells.row(2), ".2..................");
-}
-
-TEST(Shift, BareCodesMoveTheSameWay)
-{
     WorldCodes w = codesOf({"", ".45"});
-    EXPECT_EQ(emptyEdges(w), kAll);
     shiftWorld(w, Left);
     EXPECT_EQ(w, codesOf({"", "45"}));
     EXPECT_FALSE(emptyEdges(w)[Left]);
     shiftWorld(w, Left);  // refused: the 4 would leave the grid
+    EXPECT_EQ(w, codesOf({"", "45"}));
+    shiftWorld(w, 4);  // no such direction
     EXPECT_EQ(w, codesOf({"", "45"}));
 }
 
@@ -369,14 +289,18 @@ TEST(WorldEditUndo, AStrokeThatChangesNothingLeavesNoStep)
     EXPECT_FALSE(edit.modified());
 }
 
-TEST(WorldEditUndo, AShiftIsOneStep)
+TEST(WorldEditUndo, AShiftIsOneStepAndAShiftThatMovesNothingIsNone)
 {
     const WorldCodes start = codesOf({"", ".4.2", "..5"});
+    const WorldCodes shifted = codesOf({"", "", ".4.2", "..5"});
     WorldEdit edit({WorldCodes{}, start});
-    WorldCodes shifted = edit.world(1);
-    shiftWorld(shifted, Down);
-    ASSERT_TRUE(edit.replaceWorld(1, shifted));
-    EXPECT_EQ(edit.world(1), codesOf({"", "", ".4.2", "..5"}));
+    for (int k = 0; k < 4; ++k) EXPECT_FALSE(edit.shift(0, k)) << k;  // the empty world
+    EXPECT_FALSE(edit.shift(2, Down));                                // no such world
+    EXPECT_FALSE(edit.canUndo());
+    EXPECT_FALSE(edit.modified());
+    ASSERT_TRUE(edit.shift(1, Down));
+    EXPECT_EQ(edit.world(1), shifted);
+    EXPECT_TRUE(edit.modified());
     EXPECT_EQ(edit.undo(), 1);
     EXPECT_EQ(edit.world(1), start);
     EXPECT_EQ(edit.redo(), 1);

@@ -108,11 +108,28 @@ void drag(EditorField* f, int from, int to, Qt::MouseButton button = Qt::LeftBut
     mouse(f, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
 }
 
+// The codes of the world shown, as the document holds them.
 QString tags(const EditorWindow& e, int from, int count)
 {
     QString s;
-    for (int i = from; i < from + count; ++i) s += e.field()->Feld(i).Tag;
+    for (int i = from; i < from + count; ++i)
+        s += QString::number(e.document().world(e.currentWorld())[static_cast<std::size_t>(i)]);
     return s;
+}
+
+QString tag(const EditorWindow& e, int i)
+{
+    return tags(e, i, 1);
+}
+
+// The field shows the world of the document and nothing else.
+bool fieldShowsDocument(const EditorWindow& e)
+{
+    const WorldCodes& w = e.document().world(e.currentWorld());
+    for (int i = 0; i < kCells; ++i)
+        if (e.field()->cell(i) != kemuret::block(w[static_cast<std::size_t>(i)]))
+            return false;
+    return true;
 }
 
 QAction* action(QWidget* w, const QString& text)
@@ -225,8 +242,9 @@ void TestEditor::windowAsDesigned()
     // Each cell: the code as Tag and the editor's own block picture.
     for (int i : {0, 21, 22, 23, 40}) {
         const int code = playable()[static_cast<std::size_t>(i)];
-        QCOMPARE(e->field()->Feld(i).Tag, QString::number(code));
-        QCOMPARE(e->field()->Feld(i).picture, kemuret::block(code));
+        QCOMPARE(tag(*e, i), QString::number(code));
+        QVERIFY(fieldShowsDocument(*e));
+        QCOMPARE(e->field()->cell(i), kemuret::block(code));
     }
     // The palette shows the game's own tile pictures.
     auto* tiles = e->findChild<PaletteWidget*>(QStringLiteral("palette"));
@@ -247,26 +265,31 @@ void TestEditor::paintingByMouse()
 
     drag(e->field(), cellIndex(1, 1), cellIndex(5, 1));
     QCOMPARE(tags(*e, 20, 7), QStringLiteral("0222220"));
-    for (int x = 1; x <= 5; ++x) QCOMPARE(e->field()->Feld(cellIndex(x, 1)).picture, kemuret::block(Coin));
+    QVERIFY(fieldShowsDocument(*e));
+    for (int x = 1; x <= 5; ++x) QCOMPARE(e->field()->cell(cellIndex(x, 1)), kemuret::block(Coin));
     QCOMPARE(e->document().world(0)[cellIndex(3, 1)], std::uint8_t(Coin));
 
     // A fast diagonal drag leaves no gaps.
     QTest::keyClick(e, Qt::Key_7);
     QCOMPARE(e->chosenTile(), int(Stone));
     drag(e->field(), cellIndex(0, 3), cellIndex(3, 6));
-    for (int d = 0; d <= 3; ++d) QCOMPARE(e->field()->Feld(cellIndex(d, 3 + d)).Tag, QStringLiteral("7"));
+    for (int d = 0; d <= 3; ++d) QCOMPARE(tag(*e, cellIndex(d, 3 + d)), QStringLiteral("7"));
+    QVERIFY(fieldShowsDocument(*e));
 
     // The right button paints the empty field.
     drag(e->field(), cellIndex(2, 1), cellIndex(3, 1), Qt::RightButton);
     QCOMPARE(tags(*e, 20, 7), QStringLiteral("0200220"));
-    QCOMPARE(e->field()->Feld(cellIndex(2, 1)).picture, kemuret::block(Empty));
+    QVERIFY(fieldShowsDocument(*e));
+    QCOMPARE(e->field()->cell(cellIndex(2, 1)), kemuret::block(Empty));
     QVERIFY(e->isWindowModified());
 
     // Every stroke is one step.
     e->undo();
     QCOMPARE(tags(*e, 20, 7), QStringLiteral("0222220"));
+    QVERIFY(fieldShowsDocument(*e));
     e->undo();
-    QCOMPARE(e->field()->Feld(cellIndex(1, 4)).Tag, QStringLiteral("0"));
+    QCOMPARE(tag(*e, cellIndex(1, 4)), QStringLiteral("0"));
+    QVERIFY(fieldShowsDocument(*e));
     e->undo();
     QCOMPARE(e->document().world(0), WorldCodes{});
     QVERIFY(!e->isWindowModified());
@@ -281,10 +304,12 @@ void TestEditor::undoAndRedoKeys()
     QVERIFY(painted != WorldCodes{});
     QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(e->document().world(0), WorldCodes{});
-    QCOMPARE(e->field()->Feld(0).Tag, QStringLiteral("0"));
+    QCOMPARE(tag(*e, 0), QStringLiteral("0"));
+    QVERIFY(fieldShowsDocument(*e));
     QTest::keyClick(e, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(e->document().world(0), painted);
-    QCOMPARE(e->field()->Feld(0).Tag, QStringLiteral("1"));
+    QCOMPARE(tag(*e, 0), QStringLiteral("1"));
+    QVERIFY(fieldShowsDocument(*e));
     QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(e->document().world(0), painted);
@@ -300,20 +325,24 @@ void TestEditor::paging()
     QCOMPARE(e->document().count(), 2);
     QCOMPARE(label->text(), QStringLiteral("Welt 2 / 2"));
     QCOMPARE(tags(*e, 20, 5), QStringLiteral("00000"));
+    QVERIFY(fieldShowsDocument(*e));
     drag(e->field(), 0, 0);
 
     QTest::mouseClick(button(e, "previous"), Qt::LeftButton);
     QCOMPARE(label->text(), QStringLiteral("Welt 1 / 2"));
     QCOMPARE(tags(*e, 20, 5), QStringLiteral("14251"));
+    QVERIFY(fieldShowsDocument(*e));
     QTest::mouseClick(button(e, "next"), Qt::LeftButton);  // not the last: no new world
     QCOMPARE(e->document().count(), 2);
-    QCOMPARE(e->field()->Feld(0).Tag, QStringLiteral("1"));
+    QCOMPARE(tag(*e, 0), QStringLiteral("1"));
+    QVERIFY(fieldShowsDocument(*e));
 
     // Undo goes back through the stroke and the new world, showing the world it changes.
     e->showWorld(0);
     e->undo();
     QCOMPARE(e->currentWorld(), 1);
-    QCOMPARE(e->field()->Feld(0).Tag, QStringLiteral("0"));
+    QCOMPARE(tag(*e, 0), QStringLiteral("0"));
+    QVERIFY(fieldShowsDocument(*e));
     e->undo();
     QCOMPARE(e->document().count(), 1);
     QCOMPARE(label->text(), QStringLiteral("Welt 1 / 1"));
@@ -339,10 +368,12 @@ void TestEditor::insertAndDeleteWorlds()
     e->showWorld(1);
     del->trigger();
     QCOMPARE(e->document().worlds(), (std::vector<WorldCodes>{WorldCodes{}, b, WorldCodes{}}));
-    QCOMPARE(e->field()->Feld(0).Tag, QStringLiteral("2"));
+    QCOMPARE(tag(*e, 0), QStringLiteral("2"));
+    QVERIFY(fieldShowsDocument(*e));
     e->undo();
     QCOMPARE(e->document().worlds(), (std::vector<WorldCodes>{WorldCodes{}, a, b, WorldCodes{}}));
-    QCOMPARE(e->field()->Feld(0).Tag, QStringLiteral("1"));
+    QCOMPARE(tag(*e, 0), QStringLiteral("1"));
+    QVERIFY(fieldShowsDocument(*e));
 
     del->trigger();
     del->trigger();
@@ -374,7 +405,7 @@ void TestEditor::checkListsProblemsByWorld()
     QVERIFY(e);
     {
         Boxes boxes({QString::fromUtf8("Zurück")});
-        e->Command_OK();
+        e->saveAndClose();
         QCOMPARE(boxes.texts.size(), 1);
         const QString text = boxes.texts.first();
         QVERIFY(!text.contains(QStringLiteral("Welt 1:")));
@@ -386,7 +417,7 @@ void TestEditor::checkListsProblemsByWorld()
     }
     {
         Boxes boxes({QStringLiteral("Trotzdem speichern")});
-        e->Command_OK();
+        e->saveAndClose();
         QCOMPARE(boxes.texts.size(), 1);
     }
     QCOMPARE(readAll(path), bytesOf({playable(), WorldCodes{}, twoHeroes}));
@@ -412,7 +443,7 @@ void TestEditor::failedSaveKeepsTheOldFileAndTheEditor()
             QSKIP("no way to make a folder read-only here");
         }
         Boxes boxes;
-        e->Command_OK();
+        e->saveAndClose();
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY2(boxes.texts.first().contains(QDir::toNativeSeparators(path)),
                  qPrintable(boxes.texts.first()));
@@ -429,7 +460,7 @@ void TestEditor::failedSaveKeepsTheOldFileAndTheEditor()
 
     // Once the folder can be written again, the same editor saves everything.
     Boxes boxes;
-    e->Command_OK();
+    e->saveAndClose();
     QCOMPARE(boxes.texts, QStringList{});
     QCOMPARE(readAll(path), bytesOf(edited));
 }

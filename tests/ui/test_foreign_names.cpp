@@ -148,7 +148,7 @@ void TestForeignNames::editorInALatin1Folder()
     QCOMPARE(e->document().world(0)[0], std::uint8_t{Hero});  // read from the file by its bytes
     e->insertWorldAfter();
     Answerer answer(QString(), {QStringLiteral("Trotzdem speichern")});
-    e->Command_OK();
+    e->saveAndClose();
     QCOMPARE(answer.boxes.size(), 1);  // the empty new world is no playable one
     QCOMPARE(std::filesystem::file_size(folder / "x.gam"), std::uintmax_t{2 * 302});
     std::vector<std::string> names;

@@ -205,10 +205,10 @@ void TestModal::everyModalWindowHoldsTheGame()
          },
          {pressButton(QStringLiteral("Abbrechen"))}},
         {"editor's list of unplayable worlds",
-         [&] { editor(dir.filePath(QStringLiteral("empty.gam")), {WorldCodes{}})->Command_OK(); },
+         [&] { editor(dir.filePath(QStringLiteral("empty.gam")), {WorldCodes{}})->saveAndClose(); },
          {pressButton(QString::fromUtf8("Zurück"))}},
         {"editor's message on a failed save",
-         [&] { editor(dir.filePath(QStringLiteral("no/such/folder.gam")), {playable})->Command_OK(); },
+         [&] { editor(dir.filePath(QStringLiteral("no/such/folder.gam")), {playable})->saveAndClose(); },
          {pressButton(QStringLiteral("OK"))}},
     };
 

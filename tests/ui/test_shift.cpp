@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The shift dialog `Verschieben` working on the editor's cells.
+// The shift dialog `Verschieben` working on the editor's document.
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -20,14 +20,25 @@ using kemuret::testing::world;
 
 namespace {
 
+// Row y of the world shown, as the document holds it ('.' is empty).
 QString row(const EditorWindow& e, int y)
 {
     QString s;
     for (int x = 0; x < 20; ++x) {
-        const QString& t = e.field()->Feld(y * 20 + x).Tag;
-        s += t == QLatin1String("0") ? QStringLiteral(".") : t;
+        const int c = e.document().world(e.currentWorld())[static_cast<std::size_t>(y * 20 + x)];
+        s += c == 0 ? QStringLiteral(".") : QString::number(c);
     }
     return s;
+}
+
+// The field shows the world of the document and nothing else.
+bool fieldShowsDocument(const EditorWindow& e)
+{
+    const WorldCodes& w = e.document().world(e.currentWorld());
+    for (int i = 0; i < kCells; ++i)
+        if (e.field()->cell(i) != kemuret::block(w[static_cast<std::size_t>(i)]))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -40,10 +51,10 @@ private slots:
     void cleanup();
     void layoutAsDesigned();
     void arrowsFollowTheEdges();
-    void shiftMovesTagsAndPicturesAndTheDocumentFollows();
+    void shiftMovesTheDocumentAndTheFieldShowsIt();
     void arrowsFollowOnActivation();
     void allEdgesLeaveOnlyTheCentre();
-    void nonNumericTagStays();
+    void refusedShiftLeavesNoStep();
     void centreSquareCloses();
 
 private:
@@ -83,20 +94,20 @@ void TestShift::layoutAsDesigned()
     QVERIFY(!(d->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(d->windowFlags() & Qt::WindowSystemMenuHint));
     QVERIFY(!(d->windowFlags() & Qt::WindowMinMaxButtonsHint));
-    QCOMPARE(d->Panel3D1()->geometry(), QRect(0, 0, 113, 113));
-    QCOMPARE(d->Panel3D1()->palette().color(QPalette::Window), QColor(192, 192, 192));
-    QCOMPARE(d->Command3D1()->geometry(), QRect(40, 40, 33, 33));
+    QCOMPARE(d->panel()->geometry(), QRect(0, 0, 113, 113));
+    QCOMPARE(d->panel()->palette().color(QPalette::Window), QColor(192, 192, 192));
+    QCOMPARE(d->closeSquare()->geometry(), QRect(40, 40, 33, 33));
     const QRect arrows[4] = {twRect(600, 120, 480, 480), twRect(1080, 600, 480, 480),
                              twRect(600, 1080, 480, 480), twRect(120, 600, 480, 480)};
     for (int k = 0; k < 4; ++k) {
-        QCOMPARE(d->Pfeil(k)->geometry(), arrows[k]);
-        QCOMPARE(d->Pfeil(k)->geometry().size(), QSize(32, 32));
-        QCOMPARE(d->Pfeil(k)->pixmap().toImage(),
+        QCOMPARE(d->arrow(k)->geometry(), arrows[k]);
+        QCOMPARE(d->arrow(k)->geometry().size(), QSize(32, 32));
+        QCOMPARE(d->arrow(k)->pixmap().toImage(),
                  assetPixmap(QStringLiteral("arrow%1.xpm").arg(k)).toImage());
     }
     // The arrows are different pictures, one per direction.
-    QVERIFY(d->Pfeil(0)->pixmap().toImage() != d->Pfeil(2)->pixmap().toImage());
-    QVERIFY(d->Pfeil(1)->pixmap().toImage() != d->Pfeil(3)->pixmap().toImage());
+    QVERIFY(d->arrow(0)->pixmap().toImage() != d->arrow(2)->pixmap().toImage());
+    QVERIFY(d->arrow(1)->pixmap().toImage() != d->arrow(3)->pixmap().toImage());
 }
 
 void TestShift::arrowsFollowTheEdges()
@@ -104,10 +115,10 @@ void TestShift::arrowsFollowTheEdges()
     // A tile in the top row: only the up arrow is gone.
     ShiftDialog* d = openWith({world({".....1"})});
     QVERIFY(d);
-    QVERIFY(!d->Pfeil(0)->isVisible());
-    QVERIFY(d->Pfeil(1)->isVisible());
-    QVERIFY(d->Pfeil(2)->isVisible());
-    QVERIFY(d->Pfeil(3)->isVisible());
+    QVERIFY(!d->arrow(0)->isVisible());
+    QVERIFY(d->arrow(1)->isVisible());
+    QVERIFY(d->arrow(2)->isVisible());
+    QVERIFY(d->arrow(3)->isVisible());
 
     // Painting on the left edge in the editor hides the left arrow too.
     editor->chooseTile(Coin);
@@ -117,52 +128,56 @@ void TestShift::arrowsFollowTheEdges()
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(EditorField::cellRect(100).center()), QPointF(),
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(editor->field(), &release);
-    QVERIFY(!d->Pfeil(3)->isVisible());
+    QVERIFY(!d->arrow(3)->isVisible());
 
     // Paging to an empty world brings every arrow back.
     editor->nextWorld();
-    for (int k = 0; k < 4; ++k) QVERIFY(d->Pfeil(k)->isVisible());
+    for (int k = 0; k < 4; ++k) QVERIFY(d->arrow(k)->isVisible());
 }
 
-void TestShift::shiftMovesTagsAndPicturesAndTheDocumentFollows()
+void TestShift::shiftMovesTheDocumentAndTheFieldShowsIt()
 {
     ShiftDialog* d = openWith({world({"12"})});
     QVERIFY(d);
-    QVERIFY(d->Pfeil(1)->isVisible());
-    QTest::mouseClick(d->Pfeil(1), Qt::LeftButton);
+    QVERIFY(d->arrow(1)->isVisible());
+    QTest::mouseClick(d->arrow(1), Qt::LeftButton);
     QCOMPARE(row(*editor, 0), QStringLiteral(".12................."));
-    QCOMPARE(editor->field()->Feld(0).picture, kemuret::block(0));
-    QCOMPARE(editor->field()->Feld(1).picture, kemuret::block(1));
-    QCOMPARE(editor->field()->Feld(2).picture, kemuret::block(2));
+    QCOMPARE(editor->field()->cell(0), kemuret::block(0));
+    QCOMPARE(editor->field()->cell(1), kemuret::block(1));
+    QCOMPARE(editor->field()->cell(2), kemuret::block(2));
     QCOMPARE(editor->document().world(0), world({".12"}));
+    QVERIFY(editor->isWindowModified());
 
     // The second row only, shifted up: it becomes row 0 and the up arrow goes at once.
     editor->nextWorld();
     editor->insertWorldBefore();
     editor->showWorld(2);
-    QTest::mouseClick(d->Pfeil(2), Qt::LeftButton);  // empty world: nothing moves
+    QTest::mouseClick(d->arrow(2), Qt::LeftButton);  // empty world: nothing moves
     QCOMPARE(editor->document().count(), 3);
     QVERIFY(!editor->document().world(2)[0]);
 
     editor->showWorld(0);
-    QTest::mouseClick(d->Pfeil(2), Qt::LeftButton);
+    QTest::mouseClick(d->arrow(2), Qt::LeftButton);
     QCOMPARE(row(*editor, 0), QStringLiteral("...................."));
     QCOMPARE(row(*editor, 1), QStringLiteral(".12................."));
-    QVERIFY(d->Pfeil(0)->isVisible());
-    QTest::mouseClick(d->Pfeil(0), Qt::LeftButton);
+    QVERIFY(fieldShowsDocument(*editor));
+    QVERIFY(d->arrow(0)->isVisible());
+    QTest::mouseClick(d->arrow(0), Qt::LeftButton);
     QCOMPARE(row(*editor, 0), QStringLiteral(".12................."));
     QCOMPARE(row(*editor, 1), QStringLiteral("...................."));
-    QVERIFY(!d->Pfeil(0)->isVisible());
-    QVERIFY(d->Pfeil(2)->isVisible());
+    QVERIFY(!d->arrow(0)->isVisible());
+    QVERIFY(d->arrow(2)->isVisible());
 
     // Each shift is one undo step in the editor, and the arrows follow the undo.
     editor->undo();
     QCOMPARE(row(*editor, 1), QStringLiteral(".12................."));
-    QVERIFY(d->Pfeil(0)->isVisible());
+    QVERIFY(fieldShowsDocument(*editor));
+    QVERIFY(d->arrow(0)->isVisible());
     // The down shift, the two new worlds, the right shift.
     for (int i = 0; i < 4; ++i) editor->undo();
     QCOMPARE(editor->currentWorld(), 0);
     QCOMPARE(row(*editor, 0), QStringLiteral("12.................."));
+    QVERIFY(fieldShowsDocument(*editor));
     QCOMPARE(editor->document().count(), 1);
     QVERIFY(!editor->document().canUndo());
 }
@@ -171,14 +186,13 @@ void TestShift::arrowsFollowOnActivation()
 {
     ShiftDialog* d = openWith({});
     QVERIFY(d);
-    QVERIFY(d->Pfeil(1)->isVisible());
-    // A change that reaches the cells behind the dialog's back...
-    editor->field()->setTag(59, QStringLiteral("3"));
-    QVERIFY(d->Pfeil(1)->isVisible());
-    // ...shows when the dialog becomes active again.
+    QVERIFY(d->arrow(1)->isVisible());
+    // Arrows out of step with the world shown...
+    d->arrow(1)->hide();
+    // ...are those of the world again when the dialog becomes active.
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(d, &activate);
-    QVERIFY(!d->Pfeil(1)->isVisible());
+    QVERIFY(d->arrow(1)->isVisible());
 }
 
 void TestShift::allEdgesLeaveOnlyTheCentre()
@@ -186,27 +200,31 @@ void TestShift::allEdgesLeaveOnlyTheCentre()
     ShiftDialog* d = openWith({world(
         {"1", "...................1", "", "", "", "", "", "", "", "", "", "", "", "", "..........1"})});
     QVERIFY(d);
-    for (int k = 0; k < 4; ++k) QVERIFY(!d->Pfeil(k)->isVisible());
-    QVERIFY(d->Command3D1()->isVisible());
+    for (int k = 0; k < 4; ++k) QVERIFY(!d->arrow(k)->isVisible());
+    QVERIFY(d->closeSquare()->isVisible());
 }
 
-void TestShift::nonNumericTagStays()
+void TestShift::refusedShiftLeavesNoStep()
 {
-    ShiftDialog* d = openWith({world({"", ".5"})});
+    // A click on an arrow that should not be there (the edge is not empty) moves nothing.
+    ShiftDialog* d = openWith({world({"", ".5", "", "", "", "", "", "", "", "", "", "", "", "", "3"})});
     QVERIFY(d);
-    editor->field()->setTag(3, QStringLiteral("x"));
-    d->showarrows();
-    QVERIFY(d->Pfeil(0)->isVisible());
-    QTest::mouseClick(d->Pfeil(2), Qt::LeftButton);
-    QCOMPARE(editor->field()->Feld(3).Tag, QStringLiteral("x"));
-    QCOMPARE(row(*editor, 2), QStringLiteral(".5.................."));
+    QVERIFY(!d->arrow(2)->isVisible());
+    QVERIFY(!d->arrow(3)->isVisible());
+    d->arrow(2)->show();
+    QTest::mouseClick(d->arrow(2), Qt::LeftButton);
+    QCOMPARE(row(*editor, 1), QStringLiteral(".5.................."));
+    QCOMPARE(row(*editor, 14), QStringLiteral("3..................."));
+    QVERIFY(!editor->document().canUndo());
+    QVERIFY(!editor->isWindowModified());
+    QVERIFY(fieldShowsDocument(*editor));
 }
 
 void TestShift::centreSquareCloses()
 {
     QPointer<ShiftDialog> d = openWith({});
     QVERIFY(d);
-    QTest::mouseClick(d->Command3D1(), Qt::LeftButton);
+    QTest::mouseClick(d->closeSquare(), Qt::LeftButton);
     QTRY_VERIFY(d.isNull());
     // "Verschieben" opens a fresh one.
     editor->openShift();

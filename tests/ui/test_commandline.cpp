@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// kemuret [OPTIONS] [FILE]: what the command line means, what the program prints and returns
+// for it, and a FILE played at start.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "ui/application.h"
+#include "ui/mainwindow.h"
+#include "world_rows.h"
+
+using namespace kemuret;
+using namespace kemuret::ui;
+using Action = CommandLine::Action;
+
+Q_DECLARE_METATYPE(CommandLine::Action)
+
+namespace {
+
+std::vector<std::string> words(const QStringList& list)
+{
+    std::vector<std::string> out;
+    for (const QString& s : list) out.push_back(s.toStdString());
+    return out;
+}
+
+QString writeWorlds(const QString& path, const QList<QStringList>& worlds)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    std::vector<WorldCodes> codes;
+    for (const auto& w : worlds) codes.push_back(kemuret::testing::world(w));
+    f.write(kemuret::testing::worldFileBytes(codes));
+    return path;
+}
+
+// Notes the text of the next modal box and presses OK on it. Looked for by a timer of its
+// own: the box opens inside an event loop of the game's, not inside the test's.
+void answerNextBox(QString* text)
+{
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll->deleteLater();
+        poll->stop();
+        *text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll->start(10);
+}
+
+}  // namespace
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parses_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QString>("file");   // empty: none
+        QTest::addColumn<QString>("error");  // a part of the error text
+
+        QTest::newRow("nothing") << QStringList{} << Action::Play << 1 << ""
+                                 << "";
+        QTest::newRow("a file") << QStringList{"welt.gam"} << Action::Play << 1 << "welt.gam"
+                                << "";
+        QTest::newRow("--help") << QStringList{"--help"} << Action::Help << 1 << ""
+                                << "";
+        QTest::newRow("-h with a file") << QStringList{"a.gam", "-h"} << Action::Help << 1 << "a.gam"
+                                        << "";
+        QTest::newRow("--version") << QStringList{"--version"} << Action::Version << 1 << ""
+                                   << "";
+        QTest::newRow("first of help and version")
+            << QStringList{"--version", "--help"} << Action::Version << 1 << ""
+            << "";
+        QTest::newRow("--zoom N") << QStringList{"--zoom", "3"} << Action::Play << 3 << ""
+                                  << "";
+        QTest::newRow("--zoom=N and a file")
+            << QStringList{"--zoom=4", "x.gam"} << Action::Play << 4 << "x.gam"
+            << "";
+        QTest::newRow("the last zoom counts")
+            << QStringList{"--zoom=4", "--zoom", "1"} << Action::Play << 1 << ""
+            << "";
+        QTest::newRow("zoom 0") << QStringList{"--zoom", "0"} << Action::Error << 1 << ""
+                                << "--zoom braucht eine Zahl von 1 bis 4";
+        QTest::newRow("zoom 5") << QStringList{"--zoom=5"} << Action::Error << 1 << ""
+                                << "„5“ ist keine";
+        QTest::newRow("zoom 2.5") << QStringList{"--zoom", "2.5"} << Action::Error << 1 << ""
+                                  << "„2.5“";
+        QTest::newRow("zoom 03") << QStringList{"--zoom", "03"} << Action::Error << 1 << ""
+                                 << "„03“";
+        QTest::newRow("zoom empty") << QStringList{"--zoom="} << Action::Error << 1 << ""
+                                    << "„“ ist keine";
+        QTest::newRow("zoom without value") << QStringList{"--zoom"} << Action::Error << 1 << ""
+                                            << "--zoom braucht eine Zahl";
+        // The file name is not taken for the zoom's value.
+        QTest::newRow("zoom before a file") << QStringList{"--zoom", "a.gam"} << Action::Error << 1 << ""
+                                            << "„a.gam“ ist keine";
+        QTest::newRow("unknown long") << QStringList{"--frobnicate"} << Action::Error << 1 << ""
+                                      << "unbekannte Option „--frobnicate“";
+        QTest::newRow("unknown short") << QStringList{"-x", "a.gam"} << Action::Error << 1 << ""
+                                       << "unbekannte Option „-x“";
+        QTest::newRow("unknown after help")
+            << QStringList{"--help", "--frobnicate"} << Action::Error << 1 << ""
+            << "„--frobnicate“";
+        QTest::newRow("two files") << QStringList{"a.gam", "b.gam"} << Action::Error << 1 << ""
+                                   << "nur eine DATEI, nicht „a.gam“ und „b.gam“";
+        QTest::newRow("-- before a dash name")
+            << QStringList{"--", "-welt.gam"} << Action::Play << 1 << "-welt.gam"
+            << "";
+        QTest::newRow("-- then --help is a file")
+            << QStringList{"--", "--help"} << Action::Play << 1 << "--help"
+            << "";
+        QTest::newRow("a lone dash is a file") << QStringList{"-"} << Action::Play << 1 << "-"
+                                               << "";
+        // Qt's options stay Qt's, with their values, in either spelling.
+        QTest::newRow("Qt's -platform")
+            << QStringList{"-platform", "offscreen", "w.gam"} << Action::Play << 1 << "w.gam"
+            << "";
+        QTest::newRow("Qt's --display")
+            << QStringList{"--display", ":0", "--zoom", "2"} << Action::Play << 2 << ""
+            << "";
+        QTest::newRow("Qt's -reverse") << QStringList{"-reverse", "w.gam"} << Action::Play << 1 << "w.gam"
+                                       << "";
+        QTest::newRow("Qt's -style=") << QStringList{"-style=fusion"} << Action::Play << 1 << ""
+                                      << "";
+        QTest::newRow("Qt's option without its value")
+            << QStringList{"w.gam", "-platform"} << Action::Error << 1 << ""
+            << "der Option „-platform“ fehlt ihr Wert";
+    }
+    void parses()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(Action, action);
+        QFETCH(int, zoom);
+        QFETCH(QString, file);
+        QFETCH(QString, error);
+        const CommandLine c = parseCommandLine(words(args));
+        QCOMPARE(c.action, action);
+        if (action == Action::Error) {
+            QVERIFY2(QString::fromStdString(c.error).contains(error), c.error.c_str());
+            QVERIFY(QString::fromStdString(c.error).endsWith(QStringLiteral("„kemuret --help“.\n")));
+            return;
+        }
+        QCOMPARE(c.zoom, zoom);
+        QCOMPARE(c.file.has_value(), !file.isEmpty());
+        if (c.file)
+            QCOMPARE(QString::fromStdString(*c.file), file);
+    }
+
+    // The program itself: what goes to which stream, and the exit status.
+    void program_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");  // a part of stdout; empty: stdout stays empty
+        QTest::addColumn<QString>("err");  // a part of stderr; empty: stderr stays empty
+
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "Aufruf: kemuret [OPTIONEN] [DATEI]"
+                                << "";
+        QTest::newRow("-h names every option")
+            << QStringList{"-h"} << 0 << "--zoom N     jedes Fenster N-mal so groß zeigen, N von 1 bis 4"
+            << "";
+        QTest::newRow("--version") << QStringList{"--version"} << 0
+                                   << QStringLiteral("kemuret (Der Tempel des Kemuret) " KEMURET_VERSION "\n")
+                                   << "";
+        QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << ""
+                                        << "kemuret: unbekannte Option „--frobnicate“.\n"
+                                           "Mehr dazu mit „kemuret --help“.\n";
+        QTest::newRow("bad zoom") << QStringList{"--zoom", "9"} << 2 << ""
+                                  << "--zoom braucht eine Zahl von 1 bis 4";
+        QTest::newRow("two files") << QStringList{"a.gam", "b.gam"} << 2 << ""
+                                   << "nur eine DATEI";
+    }
+    void program()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QProcess p;
+        // No display at all: none of these may need one.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kemuret"), args);
+        QVERIFY(p.waitForFinished(20000));
+        const QString stdoutText = QString::fromUtf8(p.readAllStandardOutput());
+        const QString stderrText = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), status);
+        if (out.isEmpty())
+            QCOMPARE(stdoutText, QString());
+        else
+            QVERIFY2(stdoutText.contains(out), qPrintable(stdoutText));
+        if (err.isEmpty())
+            QCOMPARE(stderrText, QString());
+        else
+            QVERIFY2(stderrText.contains(err), qPrintable(stderrText));
+    }
+
+    // FILE is played as "Spiel laden..." plays a chosen file: world 1, 5 lives, 0 points; a
+    // relative name is taken in the current directory.
+    void fileIsPlayedAtStart_data()
+    {
+        QTest::addColumn<bool>("relative");
+        QTest::newRow("full path") << false;
+        QTest::newRow("relative path") << true;
+    }
+    void fileIsPlayedAtStart()
+    {
+        QFETCH(bool, relative);
+        QTemporaryDir dir;
+        const QString path =
+            writeWorlds(dir.filePath(QStringLiteral("zwei.gam")), {{"", "   4  2 5"}, {"4 2 5"}});
+        QVERIFY(!path.isEmpty());
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        MainWindow window;
+        window.show();
+        playOnStart(window, relative ? std::string("zwei.gam") : path.toStdString());
+        // Played once the event loop runs, not before.
+        QVERIFY(!window.game().hasHero());
+        QTRY_VERIFY(window.game().hasHero());
+        QDir::setCurrent(before);
+        QCOMPARE(QString::fromStdString(window.game().worldFile()), path);
+        QCOMPARE(window.game().world(), 1);
+        QCOMPARE(window.game().lives(), 5);
+        QCOMPARE(window.game().points(), 0);
+        QCOMPARE(window.game().hero().x, 3);
+        QCOMPARE(window.game().hero().y, 1);
+    }
+
+    // A missing FILE: the game's own load-failure message, then the game waits for "Neu" or
+    // "Spiel laden..." as it does after that message.
+    void missingFileShowsTheLoadFailure()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fehlt.gam"));
+        MainWindow window;
+        window.show();
+        QString text;
+        answerNextBox(&text);
+        playOnStart(window, path.toStdString());
+        QTRY_COMPARE(text,
+                     QStringLiteral("Die Datei Game.dat wurde nicht gefunden. Gesucht wurde:\n") + path);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.game().hasHero());
+        QVERIFY(window.tickTimer()->isActive());
+        // "Neu" plays game.dat of the current directory as ever.
+        QDir::setCurrent(dir.path());
+        writeWorlds(dir.filePath(QStringLiteral("game.dat")), {{"4 2 5"}});
+        window.newGame();
+        QVERIFY(window.game().hasHero());
+    }
+};
+
+QTEST_MAIN(CommandLineTest)
+#include "test_commandline.moc"
