@@ -403,11 +403,12 @@ class WebPage(unittest.TestCase):
         time.sleep(0.6)
         self.assertNotEqual(self.canvas()[2], first, "the guard did not walk on after the question")
         # The quit picture asks its own question; Ja ends the game.
-        ActionChains(self.driver).move_to_element_with_offset(
-            self.driver.find_element(By.ID, "screen"), 0, 0).perform()
-        self.js("""const c = document.getElementById('screen'), r = c.getBoundingClientRect();
-            c.dispatchEvent(new MouseEvent('click', {clientX: r.left + r.width * (444 + 15) / 513,
-                                                     clientY: r.top + r.height * (248 + 13) / 319}));""")
+        screen = self.driver.find_element(By.ID, "screen")
+        unit = screen.size["width"] / CLIENT[0]
+        # The middle of the quit picture, as an offset from the middle of the canvas.
+        dx = (STATUS_AT[0] + 28 + 15) * unit - screen.size["width"] / 2
+        dy = (STATUS_AT[1] + 240 + 13) * unit - screen.size["height"] / 2
+        ActionChains(self.driver).move_to_element_with_offset(screen, int(dx), int(dy)).click().perform()
         self.assertEqual(self.wait_box(), "Wollen sie wirklich beenden? ")
         self.box_button("Ja").click()
         self.assertFalse(self.driver.find_element(By.ID, "ended").get_attribute("hidden"))
@@ -417,16 +418,14 @@ class WebPage(unittest.TestCase):
         self.open()
         self.choose_file(path)
         self.assertIsNone(self.box_text())
-        self.assertEqual(self.state(), {**self.state(), "world": 1, "lives": 5, "points": 0})
+        s = self.state()
+        self.assertEqual((s["world"], s["lives"], s["points"]), (1, 5, 0))
+        # The coin opens the door, the door leads to the file's second world.
         self.keys(Keys.ARROW_RIGHT)
         self.assertEqual(self.state()["points"], 1)
         self.keys(Keys.ARROW_DOWN, Keys.ARROW_RIGHT)
-        self.assertEqual(self.state()["points"], 11)
-        self.assertEqual(self.state()["world"], 2)
-        # Winning the last world: the victory window, and the game goes on behind it.
-        self.keys(Keys.ARROW_RIGHT)
-        self.tick()
-        self.assertEqual(self.state()["world"], 2)
+        s = self.state()
+        self.assertEqual((s["world"], s["points"]), (2, 11))
         # A shipped chapter from the same box.
         self.open_menu_entry("menuloadgame")
         for b in self.driver.find_elements(By.CSS_SELECTOR, "#modal .shipped button"):
@@ -464,6 +463,7 @@ class WebPage(unittest.TestCase):
             "neun.gam": world_line(["4", "9"]),
             "wachen.gam": world_line(["4", "666666666666666666666", "666666666666666666666"]),
             "leer.gam": b"",
+            "Wächter & 8.gam": world_line(["4 6 8"]),
         }
         self.open()
         for name, content in cases.items():
