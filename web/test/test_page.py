@@ -452,6 +452,12 @@ class WebPage(unittest.TestCase):
         self.assertEqual(self.state()["points"], 1)
         self.keys(Keys.ARROW_RIGHT)
         self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#windows .victory")), 1)
+        # It moves with its caption bar.
+        at = victory[0].location
+        ActionChains(self.driver).drag_and_drop_by_offset(
+            victory[0].find_element(By.CSS_SELECTOR, ".caption"), 40, 30).perform()
+        moved = victory[0].location
+        self.assertEqual((moved["x"] - at["x"], moved["y"] - at["y"]), (40, 30))
         victory[0].find_element(By.TAG_NAME, "button").click()
         self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#windows .victory"), [])
 
