@@ -403,11 +403,12 @@ class WebPage(unittest.TestCase):
         time.sleep(0.6)
         self.assertNotEqual(self.canvas()[2], first, "the guard did not walk on after the question")
         # The quit picture asks its own question; Ja ends the game.
-        ActionChains(self.driver).move_to_element_with_offset(
-            self.driver.find_element(By.ID, "screen"), 0, 0).perform()
-        self.js("""const c = document.getElementById('screen'), r = c.getBoundingClientRect();
-            c.dispatchEvent(new MouseEvent('click', {clientX: r.left + r.width * (444 + 15) / 513,
-                                                     clientY: r.top + r.height * (248 + 13) / 319}));""")
+        screen = self.driver.find_element(By.ID, "screen")
+        unit = screen.size["width"] / CLIENT[0]
+        # The middle of the quit picture, as an offset from the middle of the canvas.
+        dx = (STATUS_AT[0] + 28 + 15) * unit - screen.size["width"] / 2
+        dy = (STATUS_AT[1] + 240 + 13) * unit - screen.size["height"] / 2
+        ActionChains(self.driver).move_to_element_with_offset(screen, int(dx), int(dy)).click().perform()
         self.assertEqual(self.wait_box(), "Wollen sie wirklich beenden? ")
         self.box_button("Ja").click()
         self.assertFalse(self.driver.find_element(By.ID, "ended").get_attribute("hidden"))
@@ -417,16 +418,14 @@ class WebPage(unittest.TestCase):
         self.open()
         self.choose_file(path)
         self.assertIsNone(self.box_text())
-        self.assertEqual(self.state(), {**self.state(), "world": 1, "lives": 5, "points": 0})
+        s = self.state()
+        self.assertEqual((s["world"], s["lives"], s["points"]), (1, 5, 0))
+        # The coin opens the door, the door leads to the file's second world.
         self.keys(Keys.ARROW_RIGHT)
         self.assertEqual(self.state()["points"], 1)
         self.keys(Keys.ARROW_DOWN, Keys.ARROW_RIGHT)
-        self.assertEqual(self.state()["points"], 11)
-        self.assertEqual(self.state()["world"], 2)
-        # Winning the last world: the victory window, and the game goes on behind it.
-        self.keys(Keys.ARROW_RIGHT)
-        self.tick()
-        self.assertEqual(self.state()["world"], 2)
+        s = self.state()
+        self.assertEqual((s["world"], s["points"]), (2, 11))
         # A shipped chapter from the same box.
         self.open_menu_entry("menuloadgame")
         for b in self.driver.find_elements(By.CSS_SELECTOR, "#modal .shipped button"):
@@ -453,6 +452,12 @@ class WebPage(unittest.TestCase):
         self.assertEqual(self.state()["points"], 1)
         self.keys(Keys.ARROW_RIGHT)
         self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#windows .victory")), 1)
+        # It moves with its caption bar.
+        at = victory[0].location
+        ActionChains(self.driver).drag_and_drop_by_offset(
+            victory[0].find_element(By.CSS_SELECTOR, ".caption"), 40, 30).perform()
+        moved = victory[0].location
+        self.assertEqual((moved["x"] - at["x"], moved["y"] - at["y"]), (40, 30))
         victory[0].find_element(By.TAG_NAME, "button").click()
         self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#windows .victory"), [])
 
@@ -464,6 +469,7 @@ class WebPage(unittest.TestCase):
             "neun.gam": world_line(["4", "9"]),
             "wachen.gam": world_line(["4", "666666666666666666666", "666666666666666666666"]),
             "leer.gam": b"",
+            "Wächter & 8.gam": world_line(["4 6 8"]),
         }
         self.open()
         for name, content in cases.items():
@@ -479,6 +485,19 @@ class WebPage(unittest.TestCase):
                 self.assertIsNone(self.box_text())
                 self.assertEqual(self.state()["world"], 1)
         self.assertEqual(self.console_errors(), [])
+
+
+class EngineInWebAssembly(unittest.TestCase):
+    def test_every_shipped_recorded_win_still_wins(self):
+        replayer = os.path.join(os.path.dirname(os.path.abspath(WEB)), "web-build", "kemuret-replay-wins.js")
+        files = []
+        for name in sorted(os.listdir(WORLDS)):
+            if name == "game.dat" or name.endswith(".gam"):
+                files += [name, os.path.splitext(name)[0] + ".wins"]
+        self.assertIn("game.dat", files)
+        run = subprocess.run(["node", replayer, *files], cwd=WORLDS, capture_output=True, text=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stdout.count(" worlds won"), len(files) // 2)
 
 
 class WebPageAt2x(WebPage):
