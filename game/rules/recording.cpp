@@ -25,16 +25,16 @@ ReplayOutcome replay(Game& game, std::string_view recording, int stepsPerTick)
         if (c == '.')
             steps = 0;
         else if (isStep(c) && ++steps > stepsPerTick)
-            return {ReplayResult::TooManySteps, i};
+            return {ReplayResult::TooManySteps, i, {}};
         const std::optional<Outcome> played = playCharacter(game, c);
         if (!played)
-            return {ReplayResult::BadCharacter, i};
+            return {ReplayResult::BadCharacter, i, {}};
         if (played->has(Outcome::WorldWon))
             return {ReplayResult::Won, i, *played};
         if (played->has(Outcome::LifeLost))
             return {ReplayResult::Lost, i, *played};
     }
-    return {ReplayResult::Unfinished, recording.size()};
+    return {ReplayResult::Unfinished, recording.size(), {}};
 }
 
 std::string replayResultText(ReplayResult result)
