@@ -344,154 +344,194 @@ void discard(int dir, int fd, const std::string& name)
 
 }  // namespace
 
-SaveResult saveWorldFile(const std::filesystem::path& path, std::string_view bytes, const SaveQuestion& ask,
-                         std::string& error)
-{
-    std::filesystem::path target = path;
-    int err = 0;
-    if (!followLinks(target, err)) {
-        error = saveFailureText(err);
-        return SaveResult::Failed;
-    }
-    const std::filesystem::path folderPath =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    const std::string name = target.filename().string();
-    if (name.empty() || name == "." || name == "..") {
-        error = saveFailureText(EISDIR);
-        return SaveResult::Failed;
-    }
-    const int dir = ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) {
-        const int e = errno;
-        error = e == EACCES ? "Auf den Ordner darf nicht zugegriffen werden." : saveFailureText(e);
-        return SaveResult::Failed;
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closeDir{dir};
+namespace {
 
-    struct stat folder {};
+// One save on its way: the folder held open, the file as it was, the temporary file.
+struct SaveJob {
+    std::filesystem::path target;
+    std::string name;
+    int dir = -1;
     struct stat old {};
-    ::fstat(dir, &folder);
-    const bool exists = ::fstatat(dir, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-    std::vector<std::string> questions;
-    if (exists) {
-        // A folder, FIFO or device keeps its name: the save would replace it by a file.
-        if (!S_ISREG(old.st_mode)) {
-            error = saveFailureText(S_ISDIR(old.st_mode) ? EISDIR : ENODEV);
-            return SaveResult::Failed;
-        }
-        // The new file would take only this name; the others would keep the old worlds.
-        if (old.st_nlink > 1) {
-            const auto others = static_cast<unsigned long long>(old.st_nlink - 1);
-            error = "Die Datei hat noch " +
-                    (others == 1 ? std::string("einen weiteren Namen")
-                                 : std::to_string(others) + " weitere Namen") +
-                    " (harte Links). Gespeichert bekäme nur dieser Name die neuen Welten; darum wird "
-                    "nicht gespeichert.";
-            return SaveResult::Failed;
-        }
-        const uid_t me = ::geteuid();
-        if ((folder.st_mode & S_ISVTX) && me != 0 && old.st_uid != me && folder.st_uid != me) {
-            error = kStickyText;
-            return SaveResult::Failed;
-        }
-        if (readOnly(dir, name, old))
-            questions.push_back("Die Datei ist schreibgeschützt.");
-    }
-
-    const std::string stem = temporaryStem(dir, name);
-    removeLeftovers(dir, stem);
-
+    bool exists = false;
     std::string temporary;
     int fd = -1;
-    for (int tries = 0; fd < 0 && tries < 100; ++tries) {
-        temporary = stem + std::to_string(::getpid()) + "-" + randomChars();
+    std::string error;
+
+    SaveJob() = default;
+    SaveJob(const SaveJob&) = delete;
+    SaveJob& operator=(const SaveJob&) = delete;
+    ~SaveJob()
+    {
+        if (fd >= 0)
+            discard(dir, fd, temporary);
+        if (dir >= 0)
+            ::close(dir);
+    }
+    bool fail(std::string text)
+    {
+        error = std::move(text);
+        return false;
+    }
+};
+
+// Finds the file behind any links and opens its folder; false with the reason.
+bool openFolder(SaveJob& job, const std::filesystem::path& path)
+{
+    job.target = path;
+    int err = 0;
+    if (!followLinks(job.target, err))
+        return job.fail(saveFailureText(err));
+    const std::filesystem::path folder =
+        job.target.has_parent_path() ? job.target.parent_path() : std::filesystem::path(".");
+    job.name = job.target.filename().string();
+    if (job.name.empty() || job.name == "." || job.name == "..")
+        return job.fail(saveFailureText(EISDIR));
+    job.dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (job.dir < 0) {
+        const int e = errno;
+        return job.fail(e == EACCES ? "Auf den Ordner darf nicht zugegriffen werden." : saveFailureText(e));
+    }
+    return true;
+}
+
+// What stands in the way of replacing the old file; false with the reason. A read-only file
+// is no refusal but a question.
+bool mayReplace(SaveJob& job, std::vector<std::string>& questions)
+{
+    struct stat folder {};
+    ::fstat(job.dir, &folder);
+    job.exists = ::fstatat(job.dir, job.name.c_str(), &job.old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!job.exists)
+        return true;
+    const struct stat& old = job.old;
+    // A folder, FIFO or device keeps its name: the save would replace it by a file.
+    if (!S_ISREG(old.st_mode))
+        return job.fail(saveFailureText(S_ISDIR(old.st_mode) ? EISDIR : ENODEV));
+    // The new file would take only this name; the others would keep the old worlds.
+    if (old.st_nlink > 1) {
+        const auto others = static_cast<unsigned long long>(old.st_nlink - 1);
+        return job.fail(
+            "Die Datei hat noch " +
+            (others == 1 ? std::string("einen weiteren Namen") : std::to_string(others) + " weitere Namen") +
+            " (harte Links). Gespeichert bekäme nur dieser Name die neuen Welten; darum wird "
+            "nicht gespeichert.");
+    }
+    const uid_t me = ::geteuid();
+    if ((folder.st_mode & S_ISVTX) && me != 0 && old.st_uid != me && folder.st_uid != me)
+        return job.fail(kStickyText);
+    if (readOnly(job.dir, job.name, old))
+        questions.push_back("Die Datei ist schreibgeschützt.");
+    return true;
+}
+
+// Writes the bytes to a new file beside the old one, gives it what the old one was and syncs
+// it; what could not be kept goes into `changes`.
+bool writeTemporary(SaveJob& job, std::string_view bytes, std::vector<std::string>& changes)
+{
+    const std::string stem = temporaryStem(job.dir, job.name);
+    removeLeftovers(job.dir, stem);
+    for (int tries = 0; job.fd < 0 && tries < 100; ++tries) {
+        job.temporary = stem + std::to_string(::getpid()) + "-" + randomChars();
         // A new file gets what a new file gets here (umask, the folder's default ACL).
-        fd = ::openat(dir, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      exists ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST)
+        job.fd = ::openat(job.dir, job.temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          job.exists ? 0600 : 0666);
+        if (job.fd < 0 && errno != EEXIST)
             break;
     }
-    if (fd < 0) {
-        error = saveFailureText(errno);
-        return SaveResult::Failed;
-    }
+    if (job.fd < 0)
+        return job.fail(saveFailureText(errno));
     // Held until the end: a save that finds this file while it is locked leaves it alone.
-    (void)::flock(fd, LOCK_EX | LOCK_NB);
+    (void)::flock(job.fd, LOCK_EX | LOCK_NB);
+    if (!writeAll(job.fd, bytes))
+        return job.fail(saveFailureText(errno));
+    if (job.exists)
+        keepIdentity(job.fd, job.target.c_str(), job.old, changes);
+    if (::fsync(job.fd) != 0)
+        return job.fail(saveFailureText(errno));
+    return true;
+}
 
-    if (!writeAll(fd, bytes)) {
-        discard(dir, fd, temporary);
-        error = saveFailureText(errno);
+// Asks what must be asked; Saved when the save may go on.
+SaveResult confirm(SaveJob& job, const std::vector<std::string>& questions, bool identityChanges,
+                   const SaveQuestion& ask)
+{
+    if (questions.empty())
+        return SaveResult::Saved;
+    std::string said;
+    for (const std::string& q : questions) said += (said.empty() ? "" : " ") + q;
+    if (!ask) {
+        job.error = said;
         return SaveResult::Failed;
     }
-    std::vector<std::string> changes;
-    if (exists)
-        keepIdentity(fd, target.c_str(), old, changes);
-    if (::fsync(fd) != 0) {
-        discard(dir, fd, temporary);
-        error = saveFailureText(errno);
-        return SaveResult::Failed;
-    }
+    const std::string question =
+        said + (identityChanges
+                    ? "\n\nSoll trotzdem gespeichert werden?"
+                    : " Soll sie trotzdem überschrieben werden? Sie bleibt danach schreibgeschützt.");
+    return ask(question) ? SaveResult::Saved : SaveResult::Declined;
+}
 
-    questions.insert(questions.end(), changes.begin(), changes.end());
-    if (!questions.empty()) {
-        std::string said;
-        for (const std::string& q : questions) said += (said.empty() ? "" : " ") + q;
-        if (!ask) {
-            discard(dir, fd, temporary);
-            error = said;
-            return SaveResult::Failed;
-        }
-        const std::string question =
-            said + (changes.empty()
-                        ? " Soll sie trotzdem überschrieben werden? Sie bleibt danach schreibgeschützt."
-                        : "\n\nSoll trotzdem gespeichert werden?");
-        if (!ask(question)) {
-            discard(dir, fd, temporary);
-            return SaveResult::Declined;
-        }
-    }
-
+// Puts the new file in the old one's place, unless something took that place meanwhile.
+bool replace(SaveJob& job)
+{
     // Nothing may have taken the file's place meanwhile (the question can stay open long).
     struct stat now {};
-    const bool stillThere = ::fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
-    if (stillThere != exists ||
-        (exists && (now.st_dev != old.st_dev || now.st_ino != old.st_ino || now.st_nlink != old.st_nlink))) {
-        discard(dir, fd, temporary);
-        error =
+    const struct stat& old = job.old;
+    const bool stillThere = ::fstatat(job.dir, job.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+    if (stillThere != job.exists || (job.exists && (now.st_dev != old.st_dev || now.st_ino != old.st_ino ||
+                                                    now.st_nlink != old.st_nlink)))
+        return job.fail(
             "Die Datei wurde während des Speicherns von außen ersetzt oder umbenannt; gespeichert wurde "
-            "nicht.";
-        return SaveResult::Failed;
-    }
+            "nicht.");
+    const char* from = job.temporary.c_str();
+    const char* to = job.name.c_str();
     // A new file must not replace one that appeared meanwhile either.
 #if defined(RENAME_NOREPLACE)
-    int renamed = exists ? ::renameat(dir, temporary.c_str(), dir, name.c_str())
-                         : ::renameat2(dir, temporary.c_str(), dir, name.c_str(), RENAME_NOREPLACE);
-    if (renamed != 0 && !exists && (errno == EINVAL || errno == ENOSYS))
-        renamed = ::renameat(dir, temporary.c_str(), dir, name.c_str());
+    int renamed = job.exists ? ::renameat(job.dir, from, job.dir, to)
+                             : ::renameat2(job.dir, from, job.dir, to, RENAME_NOREPLACE);
+    if (renamed != 0 && !job.exists && (errno == EINVAL || errno == ENOSYS))
+        renamed = ::renameat(job.dir, from, job.dir, to);
 #else
-    int renamed = ::renameat(dir, temporary.c_str(), dir, name.c_str());
+    int renamed = ::renameat(job.dir, from, job.dir, to);
 #endif
-    if (renamed != 0 && errno == EEXIST) {
-        discard(dir, fd, temporary);
-        error =
-            "Unter diesem Namen ist während des Speicherns eine Datei entstanden; gespeichert wurde nicht.";
-        return SaveResult::Failed;
-    }
+    if (renamed != 0 && errno == EEXIST)
+        return job.fail(
+            "Unter diesem Namen ist während des Speicherns eine Datei entstanden; gespeichert wurde nicht.");
     if (renamed != 0) {
         const int e = errno;
-        discard(dir, fd, temporary);
-        error = (e == EPERM || e == EACCES) && exists ? renameRefusal(dir, name, e) : saveFailureText(e);
-        return SaveResult::Failed;
+        return job.fail((e == EPERM || e == EACCES) && job.exists ? renameRefusal(job.dir, job.name, e)
+                                                                  : saveFailureText(e));
     }
-    ::close(fd);  // the data was synced before the rename: a late error loses nothing
+    ::close(job.fd);  // the data was synced before the rename: a late error loses nothing
+    job.fd = -1;
     // The rename itself reaches the disk with the folder.
-    const int sync = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int sync = ::openat(job.dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (sync >= 0) {
         ::fsync(sync);
         ::close(sync);
+    }
+    return true;
+}
+
+}  // namespace
+
+SaveResult saveWorldFile(const std::filesystem::path& path, std::string_view bytes, const SaveQuestion& ask,
+                         std::string& error)
+{
+    SaveJob job;
+    std::vector<std::string> questions, changes;
+    if (!openFolder(job, path) || !mayReplace(job, questions) || !writeTemporary(job, bytes, changes)) {
+        error = job.error;
+        return SaveResult::Failed;
+    }
+    questions.insert(questions.end(), changes.begin(), changes.end());
+    const SaveResult asked = confirm(job, questions, !changes.empty(), ask);
+    if (asked != SaveResult::Saved) {
+        error = job.error;
+        return asked;
+    }
+    if (!replace(job)) {
+        error = job.error;
+        return SaveResult::Failed;
     }
     return SaveResult::Saved;
 }
