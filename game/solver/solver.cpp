@@ -37,6 +37,12 @@ Verdict worst(Verdict a, Verdict b)
     return rank(a) >= rank(b) ? a : b;
 }
 
+std::string caughtBeforeFirstStepText(int tick)
+{
+    return "Ein Wächter fängt den Helden im " + std::to_string(tick) +
+           ". Tick, vor seinem ersten möglichen Schritt.";
+}
+
 std::string loadFailure(std::string_view line)
 {
     return lineProblemText(lineProblem(line));
@@ -105,8 +111,7 @@ Result searchWorld(std::string_view line, const Options& o)
     int caughtAt = 0;
     if (!react(engine, reaction, caughtAt)) {
         r.verdict = Verdict::NoWin;
-        r.why = "Ein Wächter fängt den Helden im " + std::to_string(caughtAt) +
-                ". Tick, vor seinem ersten möglichen Schritt.";
+        r.why = caughtBeforeFirstStepText(caughtAt);
         return r;
     }
     const WorldState afterReaction = engine.state();
@@ -125,6 +130,15 @@ Result solve(std::string_view line, const Options& o)
     Result r = searchWorld(line, o);
     giveBackMemory();
     return r;
+}
+
+int caughtBeforeFirstStep(std::string_view line, int reaction)
+{
+    Engine engine;
+    int caughtAt = 0;
+    if (!engine.start(line) || react(engine, std::max(reaction, 0), caughtAt))
+        return 0;
+    return caughtAt;
 }
 
 FirstMoves firstMoves(std::string_view line, const Options& o)

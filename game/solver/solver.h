@@ -76,6 +76,13 @@ struct Result {
 // Why the game would not load this line, as the checker says it; empty when it loads.
 std::string loadFailure(std::string_view line);
 
+// The tick at which a guard catches a hero who has not moved yet, if that is before his first
+// step (within `reaction` ticks); 0 when no guard does, or the world does not load.
+int caughtBeforeFirstStep(std::string_view line, int reaction);
+
+// What the solver and the checker say of such a catch.
+std::string caughtBeforeFirstStepText(int tick);
+
 // Searches world `line` (the text of one world line) with the player model.
 Result solve(std::string_view line, const Options& options);
 
