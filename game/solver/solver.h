@@ -103,6 +103,21 @@ struct Closeness {
 };
 Closeness closeness(std::string_view line, std::string_view recording);
 
+// How forgiving a win is: every single slip of one step by one tick (pressed a tick later, or a
+// tick earlier, but not within the reaction time), whether the recording with that slip still
+// wins as it stands, and whether the world can still be won after the slip by playing on
+// otherwise (a short search with the player model).
+struct Forgiveness {
+    int late = 0, lateWins = 0, lateSaved = 0;
+    int early = 0, earlyWins = 0, earlySaved = 0;
+    int slips() const { return late + early; }
+    int saved() const { return lateSaved + earlySaved; }
+};
+Forgiveness forgiveness(std::string_view line, std::string_view recording, const Options& options);
+
+// A share as a whole percentage, rounded down; "-" when there is nothing to share.
+std::string percent(int part, int whole);
+
 // The hero's first steps after the reaction time and where each leads.
 struct FirstMoves {
     int possible = 0;  // steps that are not blocked

@@ -377,3 +377,31 @@ TEST(Solver, MemoryGoesBackBetweenWorlds)
         EXPECT_LT(residentBytes(), before + (std::size_t{4} << 20)) << "world " << world;
     }
 }
+
+TEST(Solver, ForgivenessCountsEverySlipOfOneStepByOneTick)
+{
+    // No guard: every slip still wins. The last two steps have no later tick; the first two
+    // would come a tick earlier only within the reaction time.
+    const std::string corridor = drawn({"########", "#@....$D"});
+    Forgiveness f = forgiveness(corridor, "...RR.RR.RR", {});
+    EXPECT_EQ(f.late, 4);
+    EXPECT_EQ(f.lateWins, 4);
+    EXPECT_EQ(f.early, 4);
+    EXPECT_EQ(f.earlyWins, 4);
+    EXPECT_EQ(f.saved(), 8);
+    EXPECT_EQ(percent(f.lateWins, f.late), "100 %");
+    EXPECT_EQ(percent(0, 0), "-");
+
+    // A guard paces the shaft that crosses the corridor; the slow player's win steps into the
+    // crossing just behind it. One of its steps a tick later meets the guard there, and then
+    // nothing saves the hero; every step a tick earlier still gets through.
+    const std::string crossing =
+        drawn({"#########", "###G#####", "#@.....$D", "###.#####", "###.#####", "#########"});
+    f = forgiveness(crossing, "...R..R..R..R..R..R..R", {});
+    EXPECT_EQ(f.late, 6);
+    EXPECT_EQ(f.lateWins, 5);
+    EXPECT_EQ(f.lateSaved, 5);
+    EXPECT_EQ(f.early, 6);
+    EXPECT_EQ(f.earlyWins, 6);
+    EXPECT_EQ(f.earlySaved, 6);
+}
