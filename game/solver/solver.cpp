@@ -195,7 +195,8 @@ Forgiveness forgiveness(std::string_view line, std::string_view recording, const
                 return f;
             // A slip may put one step more between two ticks than the player makes on purpose.
             const ReplayOutcome whole = kemuret::replay(engine.game(), slip.recording, kAnySteps);
-            const bool wins = whole.result == ReplayResult::Won;  // the last step a tick early wins a tick early
+            const bool wins =
+                whole.result == ReplayResult::Won;  // the last step a tick early wins a tick early
             bool saved = wins;
             if (!wins) {
                 Engine again;
