@@ -9,6 +9,7 @@
 
 #include "fuzz/driver.h"
 #include "game/check/worldcheck.h"
+#include "tools/check/report.h"
 
 using namespace kemuret;
 
@@ -18,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto path = fuzz::workFolder() / "check.gam";
     fuzz::writeFile(path, file);
     std::ostringstream out;
-    FileCheck check;
+    checktool::FileCheck check;
     check.paths = {path.string()};
     check.options.prove = false;
-    const int status = checkFiles(check, out);
+    const int status = checktool::checkFiles(check, out);
     if (status < 0 || status > 2) {
         std::fprintf(stderr, "checker status %d\n", status);
         std::abort();

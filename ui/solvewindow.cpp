@@ -117,7 +117,12 @@ void SolveWindow::start(int world, const WorldCodes& codes, const solver::Option
     const std::string line = encodeWorld(codes);
     worker_ = std::thread([post, o, line] {
         const solver::Result r = solver::solve(line, o);
-        post([r](SolveWindow& w) { w.done(r); });
+        // How forgiving that win is, as the report measures it.
+        const solver::Forgiveness f =
+            r.verdict == solver::Verdict::Won && !(o.limits.cancel && o.limits.cancel->load())
+                ? solver::forgiveness(line, r.recording, o)
+                : solver::Forgiveness{};
+        post([r, f](SolveWindow& w) { w.done(r, f); });
     });
 }
 
@@ -141,8 +146,9 @@ void SolveWindow::progressed(const solver::Progress& p)
             1000.0, 1000.0 * static_cast<double>(p.bytes) / static_cast<double>(memoryLimit_))));
 }
 
-void SolveWindow::done(const solver::Result& r)
+void SolveWindow::done(const solver::Result& r, const solver::Forgiveness& f)
 {
+    forgiveness_ = f;
     if (worker_.joinable())
         worker_.join();
     running_ = false;
@@ -170,6 +176,17 @@ void SolveWindow::editorChanged()
     switch (result_.verdict) {
         case solver::Verdict::Won:
             text = QStringLiteral("Lösbar: %1.").arg(QString::fromStdString(solver::describe(result_)));
+            if (forgiveness_.slips() > 0)
+                text +=
+                    QStringLiteral(
+                        "\nEin Schritt einen Tick später gewinnt noch in %1 der Fälle, einen Tick "
+                        "früher in %2; nach %3 dieser Ausrutscher ist die Welt noch zu gewinnen.")
+                        .arg(
+                            QString::fromStdString(solver::percent(forgiveness_.lateWins, forgiveness_.late)),
+                            QString::fromStdString(
+                                solver::percent(forgiveness_.earlyWins, forgiveness_.early)),
+                            QString::fromStdString(
+                                solver::percent(forgiveness_.saved(), forgiveness_.slips())));
             break;
         case solver::Verdict::NoWin:
             text = QStringLiteral("Nicht lösbar: %1").arg(QString::fromStdString(result_.why));

@@ -50,7 +50,7 @@ signals:
 
 private:
     void progressed(const solver::Progress& p);
-    void done(const solver::Result& r);
+    void done(const solver::Result& r, const solver::Forgiveness& f);
     void stopWorker();
 
     ShowWin showWin_;
@@ -68,7 +68,8 @@ private:
     WorldCodes codes_{};
     std::size_t memoryLimit_ = 0;
     solver::Result result_;
-    int generation_ = 0;  // which search a late message belongs to
+    solver::Forgiveness forgiveness_;  // of the win found
+    int generation_ = 0;               // which search a late message belongs to
 };
 
 }  // namespace kemuret::ui

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/check/worldcheck.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
-#include <ostream>
 #include <set>
 
-#include "game/rules/game.h"
-#include "game/rules/nullscreen.h"
-#include "game/rules/recording.h"
+#include "game/solver/solver_field.h"
 
 namespace kemuret {
 
@@ -143,27 +141,23 @@ std::vector<Finding> checkWorld(const WorldCodes& codes, const CheckOptions& opt
     }
     if (hero < 0)
         return problems;
-    // Flood from the hero through everything a hero could ever cross: stones may be pushed
+    // Walks from the hero through everything a hero could ever cross: stones may be pushed
     // away and guards walk away, so only walls and closed doors stop him for good.
+    const auto walk = solver::walks(hero, [&](int n) { return codes[n] != Wall && codes[n] != Door; });
     std::array<bool, kCells> reached{};
-    std::vector<int> todo{hero};
-    reached[hero] = true;
     bool doorReached = false;
-    while (!todo.empty()) {
-        const int i = todo.back();
-        todo.pop_back();
+    for (int i = 0; i < kCells; ++i)
+        reached[static_cast<std::size_t>(i)] = walk[static_cast<std::size_t>(i)] >= 0;
+    // A door is reached when the hero gets next to it.
+    for (int i = 0; i < kCells && !doorReached; ++i) {
+        if (codes[i] != Door)
+            continue;
         const int x = i % kColumns, y = i / kColumns;
         for (int h = 0; h < 4; ++h) {
             const int nx = x + headingDx(h), ny = y + headingDy(h);
-            if (nx < 0 || nx >= kColumns || ny < 0 || ny >= kRows)
-                continue;
-            const int n = cellIndex(nx, ny);
-            if (codes[n] == Door)
+            if (nx >= 0 && nx < kColumns && ny >= 0 && ny < kRows &&
+                reached[static_cast<std::size_t>(cellIndex(nx, ny))])
                 doorReached = true;
-            if (reached[n] || codes[n] == Wall || codes[n] == Door)
-                continue;
-            reached[n] = true;
-            todo.push_back(n);
         }
     }
     int lostCoins = 0;
@@ -180,6 +174,15 @@ std::vector<Finding> checkWorld(const WorldCodes& codes, const CheckOptions& opt
     // Only a world that loads and shows no such fault is worth a search.
     if (loads && problems.empty() && (options.prove || options.solve))
         for (auto& f : searchFindings(codes, options)) problems.push_back(std::move(f));
+    // A catch before the first step is unfair whatever else is wrong; it is said once.
+    if (loads && (options.prove || options.solve)) {
+        const int tick = solver::caughtBeforeFirstStep(encodeWorld(codes), options.reaction);
+        const std::string caught = tick > 0 ? solver::caughtBeforeFirstStepText(tick) : std::string();
+        if (tick > 0 && std::none_of(problems.begin(), problems.end(), [&](const Finding& f) {
+                return f.message.find(caught) != std::string::npos;
+            }))
+            warn(caught);
+    }
     return problems;
 }
 
@@ -234,145 +237,6 @@ std::vector<Finding> checkLine(const WorldLine& line, const CheckOptions& option
                                  "die ersten 300."});
     for (auto& p : checkWorld(decodeWorld(line.text), options)) problems.push_back(std::move(p));
     return problems;
-}
-
-namespace {
-
-// Counts and writes the findings of one run.
-class Report {
-public:
-    explicit Report(std::ostream& out) : out_(out) {}
-
-    void add(const std::string& path, int world, const Finding& f)
-    {
-        out_ << path;
-        if (world > 0)
-            out_ << ":" << world;
-        out_ << ": " << severityWord(f.severity) << ": " << f.message << "\n";
-        ++counts_[static_cast<int>(f.severity)];
-    }
-    void unreadable(const std::string& path, const std::string& why)
-    {
-        out_ << path << ": " << severityWord(Severity::Error) << ": " << why << "\n";
-        ++unreadable_;
-    }
-
-    int finish(int files, long long worlds)
-    {
-        out_ << counted(static_cast<std::size_t>(files), "Datei", "Dateien") << " mit "
-             << counted(static_cast<std::size_t>(worlds), "Welt", "Welten") << " geprüft: " << counts_[0]
-             << " Fehler, " << counted(counts_[1], "Warnung", "Warnungen") << ", "
-             << counted(counts_[2], "Hinweis", "Hinweise");
-        if (unreadable_ > 0)
-            out_ << "; " << counted(unreadable_, "Datei", "Dateien") << " nicht lesbar";
-        out_ << ".\n";
-        if (unreadable_ > 0 || counts_[0] > 0)
-            return 2;
-        return counts_[1] > 0 ? 1 : 0;
-    }
-
-private:
-    std::ostream& out_;
-    std::size_t counts_[3] = {0, 0, 0};
-    std::size_t unreadable_ = 0;
-};
-
-// The finding of recording `n` replayed on its world, or none when it wins on its last step.
-bool recordingFinding(const std::string& line, const std::string& recording, Finding& f)
-{
-    NullScreen screen;
-    Game game(screen);
-    if (game.playLines({line}).has(Outcome::LoadFailed)) {
-        f = {Severity::Error, "Die Welt lädt nicht, die Aufnahme lässt sich nicht abspielen."};
-        return true;
-    }
-    const ReplayOutcome o = replay(game, recording);
-    const std::string at =
-        " bei Zeichen " + std::to_string(o.at + 1) + " von " + std::to_string(recording.size());
-    if (o.result == ReplayResult::Won) {
-        if (o.at + 1 == recording.size())
-            return false;
-        f = {Severity::Error, "Die Aufnahme gewinnt" + at + " und geht danach weiter."};
-        return true;
-    }
-    f = {Severity::Error, "Die Aufnahme gewinnt nicht: " + replayResultText(o.result) +
-                              (o.result == ReplayResult::Unfinished ? "." : at + ".")};
-    return true;
-}
-
-}  // namespace
-
-int checkFiles(const FileCheck& check, std::ostream& out)
-{
-    Report report(out);
-    int files = 0;
-    long long worlds = 0;
-    // The recordings are read alongside the worlds, never held whole; a first pass finds
-    // out whether they can be read at all.
-    bool haveRecordings = false;
-    if (!check.wins.empty()) {
-        RecordingReader all;
-        std::string recording;
-        if (all.open(check.wins))
-            while (all.next(recording)) {
-            }
-        if (all.error().empty())
-            haveRecordings = true;
-        else
-            report.unreadable(check.wins, all.error());
-    }
-    for (const auto& path : check.paths) {
-        WorldFileReader reader;
-        if (!reader.open(path, WorldFileReader::LineEnds::Cr)) {
-            report.unreadable(path, readFailureText(reader.failure()));
-            continue;
-        }
-        std::size_t lineFeeds = 0;
-        bool anyCr = false;
-        long long n = 0;
-        WorldLine line;
-        RecordingReader recordings;
-        std::string recording;
-        bool recordingsLeft = haveRecordings && recordings.open(check.wins);
-        while (reader.readLine(line)) {
-            ++n;
-            lineFeeds += line.loneLineFeeds;
-            anyCr = anyCr || line.endedByCr;
-            for (const auto& f : checkLine(line, check.options))
-                report.add(path, static_cast<int>(std::min<long long>(n, 0x7fffffff)), f);
-            if (recordingsLeft && (recordingsLeft = recordings.next(recording))) {
-                Finding f;
-                if (recordingFinding(line.text, recording, f))
-                    report.add(check.wins, static_cast<int>(n), f);
-            }
-        }
-        while (recordingsLeft && recordings.next(recording)) {
-        }
-        if (reader.failed()) {
-            report.unreadable(path, readFailureText(reader.failure()));
-            continue;
-        }
-        ++files;
-        worlds += n;
-        if (lineFeeds > 0 && !anyCr)
-            report.add(path, 0,
-                       {Severity::Error,
-                        "Die Zeilen enden mit LF statt CR LF; das Spiel liest die Datei als "
-                        "eine einzige Welt."});
-        else if (lineFeeds > 0)
-            report.add(path, 0,
-                       {Severity::Error, counted(lineFeeds, "einzelnes LF", "einzelne LF") +
-                                             " ohne CR davor; das Spiel liest dort kein Zeilenende."});
-        if (n == 0)
-            report.add(path, 0, {Severity::Error, "Die Datei enthält keine Welt; das Spiel lädt sie nicht."});
-        if (haveRecordings && !recordings.error().empty())
-            report.unreadable(check.wins, recordings.error());
-        else if (haveRecordings && recordings.count() != static_cast<std::size_t>(n))
-            report.add(check.wins, 0,
-                       {Severity::Warning, counted(recordings.count(), "Aufnahme", "Aufnahmen") + " für " +
-                                               counted(static_cast<std::size_t>(n), "Welt", "Welten") + "."});
-    }
-    return report.finish(files, worlds);
 }
 
 }  // namespace kemuret

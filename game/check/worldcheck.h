@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -56,17 +55,5 @@ struct WorldFinding {
     Severity severity = Severity::Note;
     std::string message;
 };
-
-struct FileCheck {
-    std::vector<std::string> paths;
-    std::string wins;  // a recordings file whose line n must win world n of the one path
-    CheckOptions options;
-};
-
-// What kemuret-check does: reads every file world by world with the game's reader, in
-// constant memory, writes one line per finding, "FILE:WORLD: Fehler: message" (or "FILE: ..."
-// for the file as a whole), then a summary. Returns the exit status: 0 only notes, 1 warnings,
-// 2 errors or a file that cannot be read.
-int checkFiles(const FileCheck& check, std::ostream& out);
 
 }  // namespace kemuret

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/rules/game.h"
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -259,10 +260,21 @@ bool Game::scanWorld()
 
 void Game::restore(const PlayState& state)
 {
-    for (int i = 0; i < kCells; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        if (play_.pictures[at] != state.pictures[at])
-            screen_.cellChanged(i, state.pictures[at]);
+    // Eight pictures at a time: the solver puts states back millions of times, and between
+    // two of them only a few cells differ.
+    static_assert(sizeof(Picture) == 1 && kCells % 4 == 0);
+    const auto* now = reinterpret_cast<const unsigned char*>(play_.pictures.data());
+    const auto* then = reinterpret_cast<const unsigned char*>(state.pictures.data());
+    for (int i = 0; i < kCells; i += 8) {
+        const int n = std::min(8, kCells - i);
+        std::uint64_t a = 0, b = 0;
+        std::memcpy(&a, now + i, static_cast<std::size_t>(n));
+        std::memcpy(&b, then + i, static_cast<std::size_t>(n));
+        if (a == b)
+            continue;
+        for (int k = i; k < i + n; ++k)
+            if (now[k] != then[k])
+                screen_.cellChanged(k, state.pictures[static_cast<std::size_t>(k)]);
     }
     play_ = state;
 }

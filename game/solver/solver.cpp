@@ -37,6 +37,12 @@ Verdict worst(Verdict a, Verdict b)
     return rank(a) >= rank(b) ? a : b;
 }
 
+std::string caughtBeforeFirstStepText(int tick)
+{
+    return "Ein Wächter fängt den Helden im " + std::to_string(tick) +
+           ". Tick, vor seinem ersten möglichen Schritt.";
+}
+
 std::string loadFailure(std::string_view line)
 {
     return lineProblemText(lineProblem(line));
@@ -105,8 +111,7 @@ Result searchWorld(std::string_view line, const Options& o)
     int caughtAt = 0;
     if (!react(engine, reaction, caughtAt)) {
         r.verdict = Verdict::NoWin;
-        r.why = "Ein Wächter fängt den Helden im " + std::to_string(caughtAt) +
-                ". Tick, vor seinem ersten möglichen Schritt.";
+        r.why = caughtBeforeFirstStepText(caughtAt);
         return r;
     }
     const WorldState afterReaction = engine.state();
@@ -125,6 +130,102 @@ Result solve(std::string_view line, const Options& o)
     Result r = searchWorld(line, o);
     giveBackMemory();
     return r;
+}
+
+int caughtBeforeFirstStep(std::string_view line, int reaction)
+{
+    Engine engine;
+    int caughtAt = 0;
+    if (!engine.start(line) || react(engine, std::max(reaction, 0), caughtAt))
+        return 0;
+    return caughtAt;
+}
+
+namespace {
+
+// A slip of the recording and where it has happened in full: the step moved across one tick.
+struct Slip {
+    std::string recording;
+    std::size_t done = 0;  // characters played once the slip is over
+};
+
+std::vector<Slip> slips(std::string_view r, bool later, int reaction)
+{
+    std::vector<Slip> out;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        if (r[i] == '.')
+            continue;
+        std::string v(r);
+        std::size_t done = 0;
+        if (later) {
+            const std::size_t tick = r.find('.', i);
+            if (tick == std::string_view::npos)
+                continue;  // the last step wins the world: there is no later for it
+            v.erase(i, 1);
+            v.insert(tick, 1, r[i]);
+            done = tick + 1;
+        } else {
+            const std::size_t tick = i == 0 ? std::string_view::npos : r.rfind('.', i - 1);
+            if (tick == std::string_view::npos ||
+                static_cast<int>(std::count(r.begin(), r.begin() + static_cast<long>(tick), '.')) < reaction)
+                continue;  // before the player has seen the world
+            v.erase(i, 1);
+            v.insert(tick, 1, r[i]);
+            done = i + 1;
+        }
+        out.push_back({v, done});
+    }
+    return out;
+}
+
+}  // namespace
+
+Forgiveness forgiveness(std::string_view line, std::string_view recording, const Options& o)
+{
+    Forgiveness f;
+    constexpr int kAnySteps = 1 << 20;
+    Options replan = o;
+    replan.goal = Goal::AnyWin;
+    replan.limits.memoryBytes = std::max<std::size_t>(o.limits.memoryBytes / 16, 1 << 20);
+    replan.limits.seconds = o.limits.seconds > 0 ? std::min(o.limits.seconds / 50, 0.5) : 0.5;
+    for (const bool later : {true, false}) {
+        for (const Slip& slip : slips(recording, later, std::max(o.player.reaction, 0))) {
+            Engine engine;
+            if (!engine.start(line))
+                return f;
+            // A slip may put one step more between two ticks than the player makes on purpose.
+            const ReplayOutcome whole = kemuret::replay(engine.game(), slip.recording, kAnySteps);
+            const bool wins =
+                whole.result == ReplayResult::Won;  // the last step a tick early wins a tick early
+            bool saved = wins;
+            if (!wins) {
+                Engine again;
+                again.start(line);
+                const std::string_view prefix = std::string_view(slip.recording).substr(0, slip.done);
+                const ReplayOutcome part = kemuret::replay(again.game(), prefix, kAnySteps);
+                if (part.result == ReplayResult::Won)
+                    saved = true;
+                else if (part.result == ReplayResult::Unfinished) {
+                    const auto ticks = static_cast<int>(std::count(prefix.begin(), prefix.end(), '.'));
+                    // Played on from here, one tick at a time as always.
+                    const WorldState at = again.state();
+                    saved = searchFrom(again, at, ticks, replan, -1, 1.0).verdict == Verdict::Won;
+                }
+            }
+            (later ? f.late : f.early) += 1;
+            (later ? f.lateWins : f.earlyWins) += wins;
+            (later ? f.lateSaved : f.earlySaved) += saved;
+        }
+    }
+    giveBackMemory();
+    return f;
+}
+
+std::string percent(int part, int whole)
+{
+    if (whole <= 0)
+        return "-";
+    return std::to_string(part * 100 / whole) + " %";
 }
 
 FirstMoves firstMoves(std::string_view line, const Options& o)

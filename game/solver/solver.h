@@ -76,6 +76,13 @@ struct Result {
 // Why the game would not load this line, as the checker says it; empty when it loads.
 std::string loadFailure(std::string_view line);
 
+// The tick at which a guard catches a hero who has not moved yet, if that is before his first
+// step (within `reaction` ticks); 0 when no guard does, or the world does not load.
+int caughtBeforeFirstStep(std::string_view line, int reaction);
+
+// What the solver and the checker say of such a catch.
+std::string caughtBeforeFirstStepText(int tick);
+
 // Searches world `line` (the text of one world line) with the player model.
 Result solve(std::string_view line, const Options& options);
 
@@ -95,6 +102,21 @@ struct Closeness {
     int ticks[3] = {0, 0, 0};
 };
 Closeness closeness(std::string_view line, std::string_view recording);
+
+// How forgiving a win is: every single slip of one step by one tick (pressed a tick later, or a
+// tick earlier, but not within the reaction time), whether the recording with that slip still
+// wins as it stands, and whether the world can still be won after the slip by playing on
+// otherwise (a short search with the player model).
+struct Forgiveness {
+    int late = 0, lateWins = 0, lateSaved = 0;
+    int early = 0, earlyWins = 0, earlySaved = 0;
+    int slips() const { return late + early; }
+    int saved() const { return lateSaved + earlySaved; }
+};
+Forgiveness forgiveness(std::string_view line, std::string_view recording, const Options& options);
+
+// A share as a whole percentage, rounded down; "-" when there is nothing to share.
+std::string percent(int part, int whole);
 
 // The hero's first steps after the reaction time and where each leads.
 struct FirstMoves {

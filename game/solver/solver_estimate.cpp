@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "game/solver/solver_field.h"
+
 namespace kemuret::solver::detail {
 
 Estimate::Estimate(const WorldState& s, bool stuck)
@@ -140,24 +142,13 @@ int Estimate::tree(const WorldState& s, int hero) const
 
 std::array<int, kCells> Estimate::flood(const WorldState& s, int target) const
 {
-    std::array<int, kCells> d;
-    d.fill(kFar);
-    std::vector<int> todo{target};
-    d[target] = 0;
-    for (std::size_t k = 0; k < todo.size(); ++k) {
-        const int i = todo[k], x = i % kColumns, y = i / kColumns;
-        for (int h = 0; h < 4; ++h) {
-            const int nx = x + headingDx(h), ny = y + headingDy(h);
-            if (nx < 0 || nx >= kColumns || ny < 0 || ny >= kRows)
-                continue;
-            const int n = cellIndex(nx, ny);
-            const int c = s.area(nx, ny);
-            if (d[n] <= d[i] + 1 || c == Wall || c == Door || stuck_[static_cast<std::size_t>(n)])
-                continue;
-            d[n] = d[i] + 1;
-            todo.push_back(n);
-        }
-    }
+    std::array<int, kCells> d = walks(target, [&](int n) {
+        const int c = s.area(n % kColumns, n / kColumns);
+        return c != Wall && c != Door && !stuck_[static_cast<std::size_t>(n)];
+    });
+    for (int& v : d)
+        if (v < 0)
+            v = kFar;
     return d;
 }
 

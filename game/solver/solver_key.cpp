@@ -16,12 +16,19 @@ KeyCodec::KeyCodec(const WorldState& start, int pace, const std::array<bool, kCe
             marks_.push_back(i);
         else if (c == Forest && forest[static_cast<std::size_t>(i)])
             forest_.push_back(i);
-        else if (c == Stone)
+        else if (c == Stone) {
             ++stones_;
+            stoneStarts_.push_back({static_cast<std::int8_t>(x), static_cast<std::int8_t>(y)});
+        }
         // A stone can come to stand wherever there is no wall or door.
         if (c != Wall && c != Door)
             open_.push_back({static_cast<std::int8_t>(x), static_cast<std::int8_t>(y)});
     }
+    auto place = [](int i) {
+        return Place{static_cast<std::int8_t>(i % kColumns), static_cast<std::int8_t>(i / kColumns)};
+    };
+    for (int i : marks_) markPlaces_.push_back(place(i));
+    for (int i : forest_) forestPlaces_.push_back(place(i));
     cooldownBits_ = 0;
     while ((1 << cooldownBits_) < pace) ++cooldownBits_;
     const int head = 9 + 9 * stones_ + 11 * start.guards + cooldownBits_ + static_cast<int>(marks_.size());
@@ -36,7 +43,16 @@ void KeyCodec::encode(const WorldState& s, int cooldown, std::uint8_t* out) cons
     std::memset(out, 0, bytes_);
     Bits b{out};
     b.put(s.hasHero ? cellIndex(s.herox, s.heroy) : 0, 9);
+    // Mostly the stones still stand where they started; they are alike, so the same cells are
+    // the same key.
+    bool unmoved = true;
+    for (const Place& p : stoneStarts_) unmoved = unmoved && s.area(p.x, p.y) == Stone;
     int found = 0;
+    if (unmoved)
+        for (const Place& p : stoneStarts_) {
+            b.put(cellIndex(p.x, p.y), 9);
+            ++found;
+        }
     for (std::size_t k = 0; k < open_.size() && found < stones_; ++k)
         if (s.area(open_[k].x, open_[k].y) == Stone) {
             b.put(cellIndex(open_[k].x, open_[k].y), 9);
@@ -48,10 +64,9 @@ void KeyCodec::encode(const WorldState& s, int cooldown, std::uint8_t* out) cons
         b.put(s.guarddir[g] & 3, 2);
     }
     b.put(cooldown, cooldownBits_);
-    for (int i : marks_)
-        b.put(s.area(i % kColumns, i / kColumns) == start_.area(i % kColumns, i / kColumns) ? 1 : 0, 1);
+    for (const Place& p : markPlaces_) b.put(s.area(p.x, p.y) == start_.area(p.x, p.y) ? 1 : 0, 1);
     b.pos = static_cast<int>(coarseBytes_) * 8;
-    for (int i : forest_) b.put(s.area(i % kColumns, i / kColumns) == Forest ? 1 : 0, 1);
+    for (const Place& p : forestPlaces_) b.put(s.area(p.x, p.y) == Forest ? 1 : 0, 1);
 }
 
 void KeyCodec::decode(const std::uint8_t* in, WorldState& s, int& cooldown) const

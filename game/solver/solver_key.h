@@ -35,17 +35,28 @@ private:
     struct Bits {
         std::uint8_t* p;
         int pos = 0;
+        // Lowest bit first, as many at a time as fit into the byte at hand.
         void put(int v, int n)
         {
-            for (int k = 0; k < n; ++k, ++pos)
-                if ((v >> k) & 1)
-                    p[pos >> 3] = static_cast<std::uint8_t>(p[pos >> 3] | (1u << (pos & 7)));
+            auto u = static_cast<unsigned>(v);
+            while (n > 0) {
+                const int at = pos & 7, take = std::min(8 - at, n);
+                p[pos >> 3] = static_cast<std::uint8_t>(p[pos >> 3] | ((u & ((1u << take) - 1)) << at));
+                u >>= take;
+                pos += take;
+                n -= take;
+            }
         }
         int get(int n)
         {
-            int v = 0;
-            for (int k = 0; k < n; ++k, ++pos) v |= ((p[pos >> 3] >> (pos & 7)) & 1) << k;
-            return v;
+            unsigned v = 0;
+            for (int done = 0; done < n;) {
+                const int at = pos & 7, take = std::min(8 - at, n - done);
+                v |= ((static_cast<unsigned>(p[pos >> 3]) >> at) & ((1u << take) - 1)) << done;
+                pos += take;
+                done += take;
+            }
+            return static_cast<int>(v);
         }
     };
 
@@ -55,6 +66,7 @@ private:
     WorldState start_;
     std::vector<int> marks_, forest_;
     std::vector<Place> open_;  // the cells that are no wall or door, in scan order
+    std::vector<Place> stoneStarts_, markPlaces_, forestPlaces_;
     int stones_ = 0;
     int cooldownBits_ = 0;
     std::size_t coarseBytes_ = 0, bytes_ = 0;

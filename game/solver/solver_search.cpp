@@ -48,7 +48,8 @@ struct SearchSetup {
     bool coarse = false;   // tell states apart without the forest: quicker, proves nothing
     int forcedFirst = -1;  // when 0..3: the first move after the start begins with this step
     std::size_t memoryBytes = 0;
-    double seconds = 0;
+    double seconds = 0;             // what this search may still take
+    double saidSeconds = 0;         // the limit as the caller gave it, for the messages
     const Result* known = nullptr;  // Fewest: a win already found, to be beaten
 };
 
@@ -222,7 +223,7 @@ private:
         else if (full_ || bytes > setup_.memoryBytes)
             why = "Die Speichergrenze von " + megabytes(setup_.memoryBytes) + after();
         else if (setup_.seconds > 0 && t > setup_.seconds)
-            why = "Die Zeitgrenze von " + seconds(setup_.seconds) + after();
+            why = "Die Zeitgrenze von " + seconds(std::max(setup_.saidSeconds, setup_.seconds)) + after();
         return !why.empty();
     }
 
@@ -354,6 +355,7 @@ Result searchFrom(Engine& engine, const WorldState start, int startTicks, const 
     setup.forcedFirst = forcedFirst;
     setup.memoryBytes = static_cast<std::size_t>(static_cast<double>(o.limits.memoryBytes) * share);
     setup.seconds = o.limits.seconds * share;
+    setup.saidSeconds = setup.seconds;
     // First a quick look for any win, where there are guards and forest one that does not tell
     // trampled forest from standing (it matters only to guards and stones; what it finds is a
     // real win, what it misses proves nothing). For the fewest ticks always: the proof then has

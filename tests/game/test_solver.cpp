@@ -3,7 +3,12 @@
 // and its limits, and wins that a fresh game replays.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
 
 #include "drawn_worlds.h"
 #include "game/files/worldfile.h"
@@ -309,4 +314,94 @@ TEST(Solver, AnExhaustiveSearchSeesTheSameStatesWhateverItsGoal)
     ASSERT_EQ(any.verdict, Verdict::NoWin) << describe(any);
     EXPECT_EQ(any.why, exact.why);        // "Alle erreichbaren Zustände sind durchsucht (N). ..."
     EXPECT_EQ(any.states, exact.states);  // the same quick look comes before either
+}
+
+namespace {
+
+// The memory the process holds now, from /proc/self/statm.
+std::size_t residentBytes()
+{
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f)
+        return 0;
+    unsigned long size = 0, resident = 0;
+    const int got = std::fscanf(f, "%lu %lu", &size, &resident);
+    std::fclose(f);
+    return got == 2 ? resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
+}  // namespace
+
+TEST(Solver, TheTimeLimitBoundsTheWholeAnswer)
+{
+    // The hero's pocket opens only past a guard that turns on the spot until he tramples the
+    // forest before it, and then comes for him: no win, and a quick proof. Without the guards
+    // the pocket opens into the room whose corner coin no one can take, a search without end.
+    std::string line = kemuret::testing::sealedCoinRoom();
+    const std::string pocket = "400362";  // x 1 to 6 of row 1: hero, empty, empty, forest, guard, coin
+    for (std::size_t x = 1; x <= 6; ++x) line[20 + x] = pocket[x - 1];
+    for (std::size_t x = 1; x <= 5; ++x) line[40 + x] = '1';  // under the pocket
+    line[7 * 20 + 9] = '0';                                   // the room's own guard
+    Options o;
+    o.limits.seconds = 1;
+    // The first report of the search comes late, so that its proof takes most of the second.
+    bool slept = false;
+    o.limits.progress = [&slept](const Progress&) {
+        if (!slept)
+            std::this_thread::sleep_for(std::chrono::milliseconds(880));
+        slept = true;
+    };
+    const auto begun = std::chrono::steady_clock::now();
+    const Result r = solve(line, o);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    ASSERT_EQ(r.verdict, Verdict::NoWin) << describe(r);
+    EXPECT_LE(took, 1.05) << describe(r);
+}
+
+TEST(Solver, MemoryGoesBackBetweenWorlds)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
+#endif
+    const std::string line = kemuret::testing::sealedCoinRoom();
+    Options o;
+    o.goal = Goal::Fewest;
+    o.limits.memoryBytes = std::size_t{12} << 20;
+    const std::size_t before = residentBytes();
+    ASSERT_GT(before, 0u);
+    for (int world = 0; world < 2; ++world) {
+        const Result r = solve(line, o);
+        ASSERT_EQ(r.verdict, Verdict::Unknown) << describe(r);
+        EXPECT_GT(r.bytes, std::size_t{8} << 20);
+        // What the search took is back with the system, not kept for the next world.
+        EXPECT_LT(residentBytes(), before + (std::size_t{4} << 20)) << "world " << world;
+    }
+}
+
+TEST(Solver, ForgivenessCountsEverySlipOfOneStepByOneTick)
+{
+    // No guard: every slip still wins. The last two steps have no later tick; the first two
+    // would come a tick earlier only within the reaction time.
+    const std::string corridor = drawn({"########", "#@....$D"});
+    Forgiveness f = forgiveness(corridor, "...RR.RR.RR", {});
+    EXPECT_EQ(f.late, 4);
+    EXPECT_EQ(f.lateWins, 4);
+    EXPECT_EQ(f.early, 4);
+    EXPECT_EQ(f.earlyWins, 4);
+    EXPECT_EQ(f.saved(), 8);
+    EXPECT_EQ(percent(f.lateWins, f.late), "100 %");
+    EXPECT_EQ(percent(0, 0), "-");
+
+    // A guard paces the shaft that crosses the corridor; the slow player's win steps into the
+    // crossing just behind it. One of its steps a tick later meets the guard there, and then
+    // nothing saves the hero; every step a tick earlier still gets through.
+    const std::string crossing =
+        drawn({"#########", "###G#####", "#@.....$D", "###.#####", "###.#####", "#########"});
+    f = forgiveness(crossing, "...R..R..R..R..R..R..R", {});
+    EXPECT_EQ(f.late, 6);
+    EXPECT_EQ(f.lateWins, 5);
+    EXPECT_EQ(f.lateSaved, 5);
+    EXPECT_EQ(f.early, 6);
+    EXPECT_EQ(f.earlyWins, 6);
+    EXPECT_EQ(f.earlySaved, 6);
 }

@@ -34,6 +34,8 @@ TEST(SolveCommand, MistakesAreNamed)
         {{"--replay", "RR", "w.dat"}, "Zu einer Aufnahme gehört die Nummer ihrer WELT"},
         {{"--report", "w.dat", "2"}, "ohne WELT"},
         {{"--report", "--frames", "R", "w.dat", "1"}, "geht nicht zusammen"},
+        {{"--wins", "w.wins", "w.dat"}, "--wins gehört zu --report"},
+        {{"--report", "w.dat", "--wins"}, "Nach \"--wins\" fehlt der Wert."},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -82,6 +84,7 @@ TEST(SolveCommand, ExitStatusIsTheWorstVerdict)
                                               kemuret::testing::trivialWorld()}));
     const std::string room =
         dir.write("room.dat", kemuret::testing::worldFile({kemuret::testing::openRoom(true, true)}));
+    const std::string wins = dir.write("w.wins", "....R.R\r\n\r\n...RR\r\n");
     const std::string plug =
         dir.write("plug.dat", kemuret::testing::worldFile({kemuret::testing::sealedCoinRoom()}));
     struct Case {
@@ -98,6 +101,16 @@ TEST(SolveCommand, ExitStatusIsTheWorstVerdict)
         {{"--replay", "...RR", file, "1"}, 0, "gewonnen mit Zeichen 5 von 5", ""},
         {{"--replay", "...R", file, "1"}, 1, "nicht fertig", ""},
         {{"--report", file}, 1, "   2 kein Sieg", ""},
+        // The forgiveness of the recorded wins: "....R.R" has one step to move a tick later
+        // and one a tick earlier, and both still win (no guard).
+        {{"--report", "--wins", wins, file},
+         1,
+         "   1 gewonnen            3         2    0    0    0     1        0     0 100 % 100 % 100 %",
+         ""},
+        {{"--report", "--wins", (dir.path() / "none.wins").string(), file},
+         2,
+         "",
+         "none.wins: Die Datei gibt es nicht."},
         // A limit stops the proof: the win in hand, said to be unproved, with its bound.
         {{"--memory", "1", "--fewest", std::string(KEMURET_SOURCE_DIR) + "/worlds/game.dat", "20"},
          0,

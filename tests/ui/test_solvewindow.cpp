@@ -41,6 +41,7 @@ class TestSolveWindow : public QObject {
     Q_OBJECT
 private slots:
     void aWinIsOfferedAndHandedOver();
+    void itsWinsForgivenessIsShown();
     void cancelStopsTheSearchWhileTheWindowStaysAlive();
     void aChangedWorldGetsNoWin();
     void noWinSaysWhy();
@@ -65,6 +66,25 @@ void TestSolveWindow::aWinIsOfferedAndHandedOver()
     QTest::mouseClick(w.showButton(), Qt::LeftButton);
     QCOMPARE(QString::fromStdString(shown), QStringLiteral("...RR"));
     QCOMPARE(static_cast<int>(solver::replay(line, shown).end), static_cast<int>(solver::Replay::End::Won));
+}
+
+void TestSolveWindow::itsWinsForgivenessIsShown()
+{
+    SolveWindow w(
+        nullptr, [](const std::string&) {}, [](int, const WorldCodes&) { return true; });
+    const std::string line = kemuret::testing::drawn({"########", "#@....$D"});
+    w.start(0, codesOf(line));
+    QTRY_VERIFY(!w.running());
+    // The same figures as the report's for that win.
+    const solver::Forgiveness f = solver::forgiveness(line, w.result().recording, {});
+    QVERIFY(f.slips() > 0);
+    const QString expected = QStringLiteral(
+                                 "Ein Schritt einen Tick später gewinnt noch in %1 der Fälle, einen Tick "
+                                 "früher in %2; nach %3 dieser Ausrutscher ist die Welt noch zu gewinnen.")
+                                 .arg(QString::fromStdString(solver::percent(f.lateWins, f.late)),
+                                      QString::fromStdString(solver::percent(f.earlyWins, f.early)),
+                                      QString::fromStdString(solver::percent(f.saved(), f.slips())));
+    QVERIFY2(w.verdictLabel()->text().contains(expected), qPrintable(w.verdictLabel()->text()));
 }
 
 void TestSolveWindow::cancelStopsTheSearchWhileTheWindowStaysAlive()

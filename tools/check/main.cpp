@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/check/worldcheck.h"
+#include "tools/check/report.h"
 #include "tools/numbers.h"
 
 namespace {
@@ -42,7 +42,7 @@ int usage(const std::string& why)
 
 int main(int argc, char** argv)
 {
-    kemuret::FileCheck check;
+    kemuret::checktool::FileCheck check;
     check.options.solveOptions.limits.seconds = 10;
     const std::vector<std::string> args(argv + 1, argv + argc);
     bool onlyFiles = false;
@@ -93,5 +93,5 @@ int main(int argc, char** argv)
         return usage("Es fehlt die Weltdatei (kemuret-check --help zeigt den Aufruf).");
     if (!check.wins.empty() && check.paths.size() != 1)
         return usage("Zu --wins gehört genau eine Weltdatei.");
-    return kemuret::checkFiles(check, std::cout);
+    return kemuret::checktool::checkFiles(check, std::cout);
 }

@@ -5,8 +5,10 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "game/files/worldfile.h"
+#include "game/rules/recording.h"
 #include "game/rules/tiles.h"
 #include "game/solver/solver.h"
 
@@ -116,59 +118,89 @@ std::string pad(const std::string& s, std::size_t width, bool right = true)
     return right ? std::string(width - s.size(), ' ') + s : s + std::string(width - s.size(), ' ');
 }
 
+const char* verdictWord(Verdict v)
+{
+    switch (v) {
+        case Verdict::Won: return "gewonnen";
+        case Verdict::NoWin: return "kein Sieg";
+        case Verdict::DoesNotLoad: return "lädt nicht";
+        case Verdict::Unknown: return "unentschieden";
+    }
+    return "";
+}
+
+// The fewest ticks of a world that can be won, if the search gets through within its limits;
+// with the states and seconds of both searches.
+solver::Result bestWin(const std::string& line, const solver::Options& options)
+{
+    solver::Options fast = options;
+    fast.goal = solver::Goal::AnyWin;
+    solver::Result r = solver::solve(line, fast);
+    if (r.verdict != Verdict::Won)
+        return r;
+    solver::Options fewest = options;
+    fewest.goal = solver::Goal::Fewest;
+    solver::Result best = solver::solve(line, fewest);
+    best.states += r.states;
+    best.seconds += r.seconds;
+    if (best.verdict != Verdict::Won || best.ticks > r.ticks) {
+        r.states = best.states;
+        r.seconds = best.seconds;
+        return r;
+    }
+    return best;
+}
+
+// The figures of a won world: steps, closeness, first steps and forgiveness of `measured`.
+std::string wonColumns(const std::string& line, const solver::Result& r, const std::string& measured,
+                       const solver::Options& options)
+{
+    solver::Options fast = options;
+    fast.goal = solver::Goal::AnyWin;
+    const solver::Closeness near = solver::closeness(line, r.recording);
+    const solver::FirstMoves first = solver::firstMoves(line, fast);
+    const solver::Forgiveness f = solver::forgiveness(line, measured, fast);
+    return pad(std::to_string(r.ticks) + (r.fewest ? " " : "*"), 6) + pad(std::to_string(r.steps), 9) +
+           pad(std::to_string(near.ticks[0]), 5) + pad(std::to_string(near.ticks[1]), 5) +
+           pad(std::to_string(near.ticks[2]), 5) + pad(std::to_string(first.possible), 6) +
+           pad(std::to_string(first.lost), 9) + pad(std::to_string(first.open), 6) +
+           pad(solver::percent(f.lateWins, f.late), 6) + pad(solver::percent(f.earlyWins, f.early), 6) +
+           pad(solver::percent(f.saved(), f.slips()), 6);
+}
+
 int report(const Command& c, std::ostream& out, std::ostream& err)
 {
-    out << "Welt Urteil          Ticks Schritte Nah1 Nah2 Nah3 Erste Verloren Offen  Zustände   Sek.\n";
+    std::vector<std::string> recordings;
+    std::string error;
+    if (!c.wins.empty() && !readRecordings(c.wins, recordings, error)) {
+        err << c.wins << ": " << error << "\n";
+        return 2;
+    }
+    out << "Welt Urteil          Ticks Schritte Nah1 Nah2 Nah3 Erste Verloren Offen  Spät  Früh  Plan"
+           "  Zustände   Sek.\n";
     Verdict all = Verdict::Won;
     bool unproven = false;
     int worlds = 0;
-    std::string error;
     const bool ok = forEachWorld(
         c.file,
         [&](int n, const WorldLine& l) {
             worlds = n;
-            solver::Options fast = c.options;
-            fast.goal = solver::Goal::AnyWin;
-            solver::Result r = solver::solve(l.text, fast);
-            std::size_t states = r.states;
-            double seconds = r.seconds;
-            if (r.verdict == Verdict::Won) {
-                // The fewest ticks, if the search gets through within its limits.
-                solver::Options fewest = c.options;
-                fewest.goal = solver::Goal::Fewest;
-                const solver::Result best = solver::solve(l.text, fewest);
-                states += best.states;
-                seconds += best.seconds;
-                if (best.verdict == Verdict::Won && best.ticks <= r.ticks)
-                    r = best;
-            }
+            const solver::Result r = bestWin(l.text, c.options);
             all = solver::worst(all, r.verdict);
-            const char* word = r.verdict == Verdict::Won           ? "gewonnen"
-                               : r.verdict == Verdict::NoWin       ? "kein Sieg"
-                               : r.verdict == Verdict::DoesNotLoad ? "lädt nicht"
-                                                                   : "unentschieden";
+            const std::string word = verdictWord(r.verdict);
             std::string line =
-                pad(std::to_string(n), 4) + " " + word +
-                std::string(16 - std::string(word).size() + (std::string(word) == "lädt nicht" ? 1 : 0), ' ');
+                pad(std::to_string(n), 4) + " " + pad(word, 16 + (word == "lädt nicht"), false);
             if (r.verdict == Verdict::Won) {
-                const solver::Closeness near = solver::closeness(l.text, r.recording);
-                const solver::FirstMoves first = solver::firstMoves(l.text, fast);
-                std::string ticks = std::to_string(r.ticks) + (r.fewest ? " " : "*");
                 unproven = unproven || !r.fewest;
-                line += pad(ticks, 6) + pad(std::to_string(r.steps), 9) +
-                        pad(std::to_string(near.ticks[0]), 5) + pad(std::to_string(near.ticks[1]), 5) +
-                        pad(std::to_string(near.ticks[2]), 5) + pad(std::to_string(first.possible), 6) +
-                        pad(std::to_string(first.lost), 9) + pad(std::to_string(first.open), 6);
+                const auto k = static_cast<std::size_t>(n - 1);
+                line += wonColumns(l.text, r, k < recordings.size() ? recordings[k] : r.recording, c.options);
             } else {
-                line += pad("-", 6) + pad("-", 9) + pad("-", 5) + pad("-", 5) + pad("-", 5) + pad("-", 6) +
-                        pad("-", 9) + pad("-", 6);
+                for (std::size_t w : {6, 9, 5, 5, 5, 6, 9, 6, 6, 6, 6}) line += pad("-", w);
+                err << c.file << ":" << n << ": " << solver::describe(r) << "\n";
             }
             char secs[32];
-            std::snprintf(secs, sizeof secs, "%.2f", seconds);
-            line += pad(std::to_string(states), 10) + pad(secs, 7);
-            out << line << "\n";
-            if (r.verdict != Verdict::Won)
-                err << c.file << ":" << n << ": " << solver::describe(r) << "\n";
+            std::snprintf(secs, sizeof secs, "%.2f", r.seconds);
+            out << line << pad(std::to_string(r.states), 10) << pad(secs, 7) << "\n";
             return true;
         },
         error);
@@ -182,6 +214,8 @@ int report(const Command& c, std::ostream& out, std::ostream& err)
     }
     if (unproven)
         out << "* nicht bewiesen, dass kein Sieg kürzer ist (eine Grenze war erreicht)\n";
+    out << "Spät, Früh: wie viele der Siege mit einem Schritt einen Tick später oder früher noch gewinnen; "
+           "Plan: nach wie vielen dieser Ausrutscher die Welt noch zu gewinnen ist\n";
     return status(all);
 }
 

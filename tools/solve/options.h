@@ -22,6 +22,7 @@ struct Command {
     std::string file;
     int world = 0;  // from 1; 0: every world of the file
     std::string recording;
+    std::string wins;  // --report: the recorded wins whose forgiveness is measured
     solver::Options options;
     bool help = false;
 };

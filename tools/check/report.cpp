@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tools/check/report.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ostream>
+
+#include "game/files/worldfile.h"
+#include "game/rules/game.h"
+#include "game/rules/nullscreen.h"
+#include "game/rules/recording.h"
+
+namespace kemuret::checktool {
+
+namespace {
+
+std::string counted(std::size_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// Counts and writes the findings of one run, at most kFindingsPerFile lines for one file.
+class Report {
+public:
+    explicit Report(std::ostream& out) : out_(out) {}
+
+    void beginFile() { shown_ = 0, hidden_[0] = hidden_[1] = hidden_[2] = 0; }
+
+    void add(const std::string& path, int world, const Finding& f)
+    {
+        const auto grade = static_cast<std::size_t>(f.severity);
+        ++counts_[grade];
+        if (shown_ >= kFindingsPerFile) {
+            ++hidden_[grade];
+            return;
+        }
+        ++shown_;
+        out_ << path;
+        if (world > 0)
+            out_ << ":" << world;
+        out_ << ": " << severityWord(f.severity) << ": " << f.message << "\n";
+    }
+
+    // The findings of the file past the cap, in one line.
+    void endFile(const std::string& path)
+    {
+        const std::size_t hidden = hidden_[0] + hidden_[1] + hidden_[2];
+        if (hidden == 0)
+            return;
+        out_ << path << ": " << counted(hidden, "weiterer Befund", "weitere Befunde") << " nicht gezeigt ("
+             << hidden_[0] << " Fehler, " << counted(hidden_[1], "Warnung", "Warnungen") << ", "
+             << counted(hidden_[2], "Hinweis", "Hinweise") << ").\n";
+    }
+
+    void unreadable(const std::string& path, const std::string& why)
+    {
+        out_ << path << ": " << severityWord(Severity::Error) << ": " << why << "\n";
+        ++unreadable_;
+    }
+
+    int finish(int files, long long worlds)
+    {
+        out_ << counted(static_cast<std::size_t>(files), "Datei", "Dateien") << " mit "
+             << counted(static_cast<std::size_t>(worlds), "Welt", "Welten") << " geprüft: " << counts_[0]
+             << " Fehler, " << counted(counts_[1], "Warnung", "Warnungen") << ", "
+             << counted(counts_[2], "Hinweis", "Hinweise");
+        if (unreadable_ > 0)
+            out_ << "; " << counted(unreadable_, "Datei", "Dateien") << " nicht lesbar";
+        out_ << ".\n";
+        if (unreadable_ > 0 || counts_[0] > 0)
+            return 2;
+        return counts_[1] > 0 ? 1 : 0;
+    }
+
+private:
+    std::ostream& out_;
+    std::size_t counts_[3] = {0, 0, 0};
+    std::size_t hidden_[3] = {0, 0, 0};
+    int shown_ = 0;
+    std::size_t unreadable_ = 0;
+};
+
+std::string hexByte(unsigned char c)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    return std::string("0x") + hex[c >> 4] + hex[c & 15];
+}
+
+// A byte that no world file holds: worlds are digits, line ends and at worst other text;
+// NUL, other control characters and bytes above 0x7F come from files of other kinds.
+bool foreign(unsigned char c)
+{
+    return c >= 0x80 || (c < 0x20 && c != '\r' && c != '\n' && c != '\t') || c == 0x7F;
+}
+
+// Looks at the head of the file: why it is no world file at all, or nothing. A file that
+// cannot be opened or read here is left to the reader, which says why.
+std::string notAWorldFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return {};
+    struct stat st {};
+    std::string head;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        head.resize(64 * 1024);
+        std::size_t got = 0;
+        for (ssize_t n; got < head.size() && (n = ::read(fd, head.data() + got, head.size() - got)) > 0;)
+            got += static_cast<std::size_t>(n);
+        head.resize(got);
+    }
+    ::close(fd);
+    std::size_t foreignBytes = 0, first = head.size();
+    const std::size_t nul = head.find('\0');
+    for (std::size_t i = 0; i < head.size(); ++i)
+        if (foreign(static_cast<unsigned char>(head[i]))) {
+            first = std::min(first, i);
+            ++foreignBytes;
+        }
+    if (nul == std::string::npos && foreignBytes * 2 <= head.size())
+        return {};
+    std::string why = "Das ist keine Weltdatei: Byte " + std::to_string(first) + " (ab 0 gezählt) ist " +
+                      hexByte(static_cast<unsigned char>(head[first])) + ", ";
+    if (nul != std::string::npos)
+        why += "und an Byte " + std::to_string(nul) + " steht ein NUL-Byte";
+    else
+        why += "und " + std::to_string(foreignBytes * 100 / head.size()) + " % der ersten " +
+               counted(head.size(), "Byte", "Bytes") + " sind solche";
+    return why + "; in einer Weltdatei stehen Ziffern und Zeilenenden. Ihre Zeilen werden nicht geprüft.";
+}
+
+// The finding of recording `n` replayed on its world, or none when it wins on its last step.
+bool recordingFinding(const std::string& line, const std::string& recording, Finding& f)
+{
+    NullScreen screen;
+    Game game(screen);
+    if (game.playLines({line}).has(Outcome::LoadFailed)) {
+        f = {Severity::Error, "Die Welt lädt nicht, die Aufnahme lässt sich nicht abspielen."};
+        return true;
+    }
+    const ReplayOutcome o = replay(game, recording);
+    const std::string at =
+        " bei Zeichen " + std::to_string(o.at + 1) + " von " + std::to_string(recording.size());
+    if (o.result == ReplayResult::Won) {
+        if (o.at + 1 == recording.size())
+            return false;
+        f = {Severity::Error, "Die Aufnahme gewinnt" + at + " und geht danach weiter."};
+        return true;
+    }
+    f = {Severity::Error, "Die Aufnahme gewinnt nicht: " + replayResultText(o.result) +
+                              (o.result == ReplayResult::Unfinished ? "." : at + ".")};
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The file-wide findings once every line is read: line ends, no world, recordings that do not fit.
+void fileFindings(Report& report, const FileCheck& check, const std::string& path, long long worlds,
+                  std::size_t lineFeeds, bool anyCr, const RecordingReader* recordings)
+{
+    if (lineFeeds > 0 && !anyCr)
+        report.add(path, 0,
+                   {Severity::Error,
+                    "Die Zeilen enden mit LF statt CR LF; das Spiel liest die Datei als "
+                    "eine einzige Welt."});
+    else if (lineFeeds > 0)
+        report.add(path, 0,
+                   {Severity::Error, counted(lineFeeds, "einzelnes LF", "einzelne LF") +
+                                         " ohne CR davor; das Spiel liest dort kein Zeilenende."});
+    if (worlds == 0)
+        report.add(path, 0, {Severity::Error, "Die Datei enthält keine Welt; das Spiel lädt sie nicht."});
+    if (!recordings)
+        return;
+    if (!recordings->error().empty())
+        report.unreadable(check.wins, recordings->error());
+    else if (recordings->count() != static_cast<std::size_t>(worlds))
+        report.add(
+            check.wins, 0,
+            {Severity::Warning, counted(recordings->count(), "Aufnahme", "Aufnahmen") + " für " +
+                                    counted(static_cast<std::size_t>(worlds), "Welt", "Welten") + "."});
+}
+
+// One world file, line by line, with its recordings read alongside (never held whole).
+// The number of worlds, or -1 when the file cannot be read.
+long long checkFile(Report& report, const FileCheck& check, const std::string& path, bool haveRecordings)
+{
+    WorldFileReader reader;
+    if (!reader.open(path, WorldFileReader::LineEnds::Cr)) {
+        report.unreadable(path, readFailureText(reader.failure()));
+        return -1;
+    }
+    std::size_t lineFeeds = 0;
+    bool anyCr = false;
+    long long n = 0;
+    WorldLine line;
+    RecordingReader recordings;
+    std::string recording;
+    bool recordingsLeft = haveRecordings && recordings.open(check.wins);
+    while (reader.readLine(line)) {
+        ++n;
+        lineFeeds += line.loneLineFeeds;
+        anyCr = anyCr || line.endedByCr;
+        for (const auto& f : checkLine(line, check.options))
+            report.add(path, static_cast<int>(std::min<long long>(n, 0x7fffffff)), f);
+        if (recordingsLeft && (recordingsLeft = recordings.next(recording))) {
+            Finding f;
+            if (recordingFinding(line.text, recording, f))
+                report.add(check.wins, static_cast<int>(std::min<long long>(n, 0x7fffffff)), f);
+        }
+    }
+    while (recordingsLeft && recordings.skip()) {
+    }
+    if (reader.failed()) {
+        report.endFile(path);
+        report.unreadable(path, readFailureText(reader.failure()));
+        return -1;
+    }
+    fileFindings(report, check, path, n, lineFeeds, anyCr, haveRecordings ? &recordings : nullptr);
+    return n;
+}
+
+}  // namespace
+
+int checkFiles(const FileCheck& check, std::ostream& out)
+{
+    Report report(out);
+    int files = 0;
+    long long worlds = 0;
+    // A first pass finds out whether the recordings can be read at all, keeping none of them.
+    bool haveRecordings = false;
+    if (!check.wins.empty()) {
+        RecordingReader all;
+        if (all.open(check.wins))
+            while (all.skip()) {
+            }
+        if (all.error().empty())
+            haveRecordings = true;
+        else
+            report.unreadable(check.wins, all.error());
+    }
+    for (const auto& path : check.paths) {
+        report.beginFile();
+        if (const std::string why = notAWorldFile(path); !why.empty()) {
+            ++files;
+            report.add(path, 0, {Severity::Error, why});
+            continue;
+        }
+        const long long n = checkFile(report, check, path, haveRecordings);
+        if (n < 0)
+            continue;
+        ++files;
+        worlds += n;
+        report.endFile(path);
+    }
+    return report.finish(files, worlds);
+}
+
+}  // namespace kemuret::checktool
