@@ -203,6 +203,26 @@ run zoom-3 3
 [ "$size" = "$((3 * ${size1%x*}))x$((3 * ${size1#*x}))" ] || fail "the window is $size with --zoom 3, but $size1 at 1x"
 echo "ci-check: window $size1 at 96 dpi, twice as large at QT_SCALE_FACTOR=2 and at 144 dpi, three times with --zoom 3"
 
+# --- a world file opened as a file manager opens it: xdg-open finds its type, the menu entry
+# for it and that entry's Exec, and the game plays the file at once (no F1).
+scale=1
+cp /usr/share/kemuret/kapitel2.gam "$out/Meine Welt.gam"
+env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR xdg-open "$out/Meine Welt.gam" >"$out/xdg-open.log" 2>&1 &
+opener=$!
+win=$(timeout 20 xdotool search --sync --onlyvisible --name "Der Tempel des Kemuret" | head -n 1) \
+    || fail "xdg-open started no game window: $(cat "$out/xdg-open.log")"
+game=$(xdotool getwindowpid "$win")
+i=0
+until { sleep 0.3; import -window root "$out/xdg-open.png"
+        check "$out/xdg-open.png" /usr/share/kemuret/kapitel2.gam >/dev/null 2>&1; }; do
+    i=$((i + 1))
+    [ $i -lt 10 ] || fail "xdg-open on a *.gam does not show its world 1 (see $out/xdg-open.png)"
+done
+kill "$game"
+game=""
+wait "$opener" 2>/dev/null || true
+echo "ci-check: xdg-open on a *.gam plays it"
+
 # --- uninstall
 $SUDO apt-get remove -y -q kemuret >/dev/null
 if [ -e /usr/games/kemuret ] || [ -e "$desktop" ] || [ -e /usr/share/man/man6/kemuret.6.gz ] \
