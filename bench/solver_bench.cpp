@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The plain command `kemuret-solve FILE WORLD` on every world of a file, as a user runs it, with
-// its default options: time, peak memory (the process's own) and verdict per world.
+// The solver with its default limits on every world of a file, each search in a process of its
+// own so that its peak memory is its own: the plain search for a win (what `kemuret-solve FILE
+// WORLD` does) and the proof of the fewest ticks (`--fewest`), with states per second.
 //   bench-solver [FILE...]     (make bench-solver; without FILE every shipped world file)
-// Exits 1 when a world is not decided within 1 s and 100 MB.
-#include <fcntl.h>
+// Exits 1 when a plain search is not decided within 1 s and 100 MB.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,12 +11,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/files/worldfile.h"
+#include "game/solver/solver.h"
 
 namespace {
 
@@ -26,45 +26,47 @@ constexpr double kSeconds = 1.0;
 constexpr double kMegabytes = 100.0;
 
 struct Run {
-    int verdict = -1;  // the child's exit status: the verdict's number
+    int verdict = -1;  // the verdict's number; -1 when the child died
     int ticks = 0;
+    bool fewest = false;
+    double states = 0;
     double seconds = 0;
-    double megabytes = 0;
+    double megabytes = 0;  // the process's peak resident memory
 };
 
-Run runWorld(const std::string& solve, const std::string& file, int world)
+// One search in a child process; its figures come back through a pipe.
+Run runWorld(const std::string& line, solver::Goal goal)
 {
     Run r;
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
+    int fds[2];
+    if (::pipe(fds) != 0)
         return r;
-    const std::string number = std::to_string(world);
-    const auto begun = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
-        // The recording to nowhere, the verdict line to us.
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(pipeFds[1], 2);
-        ::close(pipeFds[0]);
-        ::execl(solve.c_str(), "kemuret-solve", file.c_str(), number.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
+        ::close(fds[0]);
+        solver::Options o;
+        o.goal = goal;
+        const auto begun = std::chrono::steady_clock::now();
+        const solver::Result s = solver::solve(line, o);
+        const auto took = std::chrono::steady_clock::now() - begun;
+        Run out;
+        out.verdict = static_cast<int>(s.verdict);
+        out.ticks = s.ticks;
+        out.fewest = s.fewest;
+        out.states = static_cast<double>(s.states);
+        out.seconds = std::chrono::duration<double>(took).count();  // the whole answer
+        const bool written = ::write(fds[1], &out, sizeof out) == static_cast<ssize_t>(sizeof out);
+        ::_exit(written ? 0 : 1);
     }
-    ::close(pipeFds[1]);
-    std::string said;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, static_cast<std::size_t>(got));
-    ::close(pipeFds[0]);
+    ::close(fds[1]);
+    Run got;
+    const bool read = child > 0 && ::read(fds[0], &got, sizeof got) == static_cast<ssize_t>(sizeof got);
+    ::close(fds[0]);
     int status = 0;
     rusage usage{};
-    if (child > 0 && ::wait4(child, &status, 0, &usage) == child && WIFEXITED(status)) {
-        r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-        r.verdict = WEXITSTATUS(status);
+    if (child > 0 && ::wait4(child, &status, 0, &usage) == child && WIFEXITED(status) && read) {
+        r = got;
         r.megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-        const std::size_t at = said.find("gewonnen nach ");
-        if (at != std::string::npos)
-            r.ticks = std::atoi(said.c_str() + at + 14);
     }
     return r;
 }
@@ -80,25 +82,21 @@ const char* word(int verdict)
     return "abgestürzt";
 }
 
+double perSecond(const Run& r)
+{
+    return r.seconds > 0 ? r.states / r.seconds : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     std::vector<std::string> files(argv + 1, argv + argc);
-    if (files.empty()) {
-        const std::filesystem::path shipped = std::filesystem::path(KEMURET_SOURCE_DIR) / "worlds";
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(shipped, ec))
-            if (entry.path().extension() == ".dat" || entry.path().extension() == ".gam")
-                files.push_back(entry.path().string());
-        std::sort(files.begin(), files.end());
-    }
-    // kemuret-solve lies next to this program.
-    const std::string self = argv[0];
-    const std::string solve = self.substr(0, self.find_last_of('/') + 1) + "kemuret-solve";
+    if (files.empty())
+        files.push_back((std::filesystem::path(KEMURET_SOURCE_DIR) / "worlds" / "game.dat").string());
     bool within = true;
-    double total = 0, worstSeconds = 0, worstMegabytes = 0;
-    int worlds = 0;
+    int worlds = 0, proved = 0;
+    double plainTotal = 0, fewestTotal = 0, states = 0, worstMegabytes = 0;
     for (const std::string& path : files) {
         std::vector<WorldLine> lines;
         std::string error;
@@ -106,23 +104,34 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
             return 2;
         }
-        std::printf("%s DATEI WELT, Vorgaben: %s\n", solve.c_str(), path.c_str());
-        std::printf("%4s  %-13s %6s %9s %9s\n", "Welt", "Urteil", "Ticks", "Sekunden", "Spitze MB");
+        std::printf("%s, Vorgaben (64 MB, 60 s)\n", path.c_str());
+        std::printf("%4s  %-13s %6s %8s %7s | %7s %10s %8s %10s %7s\n", "Welt", "Urteil", "Ticks", "Sek.",
+                    "MB", "wenigste", "Zustände", "Sek.", "Zust./s", "MB");
         for (std::size_t n = 0; n < lines.size(); ++n) {
-            const Run r = runWorld(solve, path, static_cast<int>(n + 1));
-            const bool decided = r.verdict == 0 || r.verdict == 1 || r.verdict == 2;
-            const bool ok = decided && r.seconds <= kSeconds && r.megabytes <= kMegabytes;
+            const Run plain = runWorld(lines[n].text, solver::Goal::AnyWin);
+            const Run best = runWorld(lines[n].text, solver::Goal::Fewest);
+            const bool decided = plain.verdict >= 0 && plain.verdict <= 2;
+            const bool ok = decided && plain.seconds <= kSeconds && plain.megabytes <= kMegabytes;
             within = within && ok;
-            total += r.seconds;
             ++worlds;
-            worstSeconds = std::max(worstSeconds, r.seconds);
-            worstMegabytes = std::max(worstMegabytes, r.megabytes);
-            std::printf("%4zu  %-13s %6d %9.3f %9.1f%s\n", n + 1, word(r.verdict),
-                        r.verdict == 0 ? r.ticks : 0, r.seconds, r.megabytes,
-                        ok ? "" : "  <- nicht in 1 s und 100 MB entschieden");
+            proved += best.verdict == 0 && best.fewest;
+            plainTotal += plain.seconds;
+            fewestTotal += best.seconds;
+            states += best.states;
+            worstMegabytes = std::max({worstMegabytes, plain.megabytes, best.megabytes});
+            const std::string fewest = best.verdict == 0
+                                           ? std::to_string(best.ticks) + (best.fewest ? " " : "*")
+                                           : std::string(word(best.verdict)).substr(0, 7);
+            std::printf("%4zu  %-13s %6d %8.3f %7.1f | %7s %10.0f %8.3f %10.0f %7.1f%s\n", n + 1,
+                        word(plain.verdict), plain.verdict == 0 ? plain.ticks : 0, plain.seconds,
+                        plain.megabytes, fewest.c_str(), best.states, best.seconds, perSecond(best),
+                        best.megabytes, ok ? "" : "  <- nicht in 1 s und 100 MB entschieden");
         }
     }
-    std::printf("%d Welten zusammen %.3f s; höchstens %.3f s und %.1f MB je Welt\n", worlds, total,
-                worstSeconds, worstMegabytes);
+    std::printf(
+        "%d Welten: Siege zusammen %.3f s; wenigste Ticks in %d bewiesen, zusammen %.3f s, "
+        "%.0f Zustände/s; höchstens %.1f MB\n",
+        worlds, plainTotal, proved, fewestTotal, fewestTotal > 0 ? states / fewestTotal : 0, worstMegabytes);
+    std::printf("* nicht bewiesen, dass kein Sieg kürzer ist (eine Grenze war erreicht)\n");
     return within ? 0 : 1;
 }

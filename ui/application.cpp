@@ -17,6 +17,8 @@
 #include "ui/mainwindow.h"
 #include "ui/panels.h"
 
+#include "ui/filenames.h"
+
 namespace kemuret::ui {
 
 namespace {
@@ -224,6 +226,8 @@ void setUpApplication()
     // not a folder): nothing of them is written, and there is nothing to clean up.
     for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+    // What a killed game left behind for its file dialog.
+    removeStaleDialogFolders();
 }
 
 }  // namespace kemuret::ui

@@ -70,6 +70,17 @@ EditorWindow::EditorWindow(const QString& path, std::vector<WorldCodes> worlds, 
     panel->setFixedSize(kPaletteLeft + kPaletteWidth + 8, kBottomTop + kButtonHeight + 8);
     setCentralWidget(panel);
 
+    buildField(panel);
+    buildButtons(panel);
+    buildMenus();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    showWorld(0);
+}
+
+EditorWindow::~EditorWindow() = default;
+
+void EditorWindow::buildField(QWidget* panel)
+{
     field_ = new EditorField(panel);
     field_->move(kFieldLeft, kFieldTop);
     connect(field_, &EditorField::strokeStarted, this, [this](int cell, Qt::MouseButton button) {
@@ -89,7 +100,10 @@ EditorWindow::EditorWindow(const QString& path, std::vector<WorldCodes> worlds, 
 
     palette_ = new PaletteWidget(panel);
     palette_->move(kPaletteLeft, kFieldTop);
+}
 
+void EditorWindow::buildButtons(QWidget* panel)
+{
     const QFont font = classicFont("MS Sans Serif", 8.25, false);
     auto button = [&](const char* name, const QString& text, const QRect& r, const char* tip) {
         auto* b = new QPushButton(text, panel);
@@ -126,13 +140,7 @@ EditorWindow::EditorWindow(const QString& path, std::vector<WorldCodes> worlds, 
     worldLabel_->setGeometry(kFieldLeft + 2, kBottomTop, groupLeft - kFieldLeft - 4, kButtonHeight);
     worldLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     worldLabel_->setFont(classicFont("MS Sans Serif", 8.25, true));
-
-    buildMenus();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    showWorld(0);
 }
-
-EditorWindow::~EditorWindow() = default;
 
 void EditorWindow::buildMenus()
 {
@@ -332,6 +340,22 @@ TestPlayWindow* EditorWindow::startTestPlay(std::string recording)
     return testPlay_;
 }
 
+namespace {
+
+// What the save asks before it replaces a read-only file or changes more than its bytes.
+SaveQuestion overwriteQuestion(QWidget* parent, const QString& path)
+{
+    return [parent, path](const std::string& question) {
+        return askBox(parent,
+                      QString::fromStdString(question) +
+                          QStringLiteral("\n\nDatei: %1").arg(QDir::toNativeSeparators(path)),
+                      QMessageBox::Warning, {QStringLiteral("Speichern"), QStringLiteral("Abbrechen")}, 1,
+                      1) == 0;
+    };
+}
+
+}  // namespace
+
 bool EditorWindow::save()
 {
     doc_.endStroke();
@@ -372,7 +396,7 @@ bool EditorWindow::save()
                       problems.size() > kShown ? problems.join('\n') : QString()) == 0;
     };
     std::string reason;
-    switch (checkAndSave(doc_.worlds(), file_, goAhead, reason)) {
+    switch (checkAndSave(doc_.worlds(), file_, goAhead, reason, overwriteQuestion(this, path_))) {
         case SaveResult::Declined: return false;
         case SaveResult::Failed:
             tellBox(this, QString::fromUtf8(

@@ -84,6 +84,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void buildField(QWidget* panel);
+    void buildButtons(QWidget* panel);
     void buildMenus();
     void paintCell(int cell);
     void refresh();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+class QFileDialog;
 class QTemporaryDir;
 
 namespace kemuret::ui {
@@ -24,6 +25,8 @@ inline std::string fileSystemPath(const QString& path)
 // The folder a file dialog starts in. When Qt can name it, that is the folder itself;
 // otherwise a link with a name Qt can carry, in a private temporary folder, leads to it
 // for as long as this lives, and paths chosen through the link map back to the bytes.
+// The private folder is named after the process ("kemuret-dialog-PID-XXXXXX"), so that
+// one left by a program that was killed can be told and removed.
 class DialogFolder {
 public:
     explicit DialogFolder(const std::string& bytes);
@@ -33,6 +36,9 @@ public:
 
     // The folder to give the dialog.
     const QString& shown() const { return shown_; }
+    // Keeps the private folder out of what the dialog shows: its "look in" box names the
+    // folder itself (as far as Qt can spell it), and its history holds no private folder.
+    void prepare(QFileDialog& dialog) const;
     // The bytes of a path the dialog returned.
     std::string fileSystemPath(const QString& chosen) const;
 
@@ -42,5 +48,10 @@ private:
     std::unique_ptr<QTemporaryDir> bridge_;
     QByteArray link_;
 };
+
+// Removes the private dialog folders in `folder` (the temporary folder by default) that
+// belong to this user and to processes that are gone; gives how many. Only the links in
+// them are removed, never anything they lead to.
+int removeStaleDialogFolders(const QString& folder = {});
 
 }  // namespace kemuret::ui

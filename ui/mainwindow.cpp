@@ -112,6 +112,7 @@ void MainWindow::chooseGame()
     const DialogFolder start{std::filesystem::current_path(ec).string()};
     auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
     QFileDialog dialog(this, q(texts::kChooseGameTitle), start.shown(), q(texts::kChooseGameFilter));
+    start.prepare(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name need not exist: a missing file ends in the load-failure message.
     dialog.setFileMode(QFileDialog::AnyFile);

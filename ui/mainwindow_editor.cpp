@@ -31,6 +31,7 @@ void MainWindow::openEditor()
     const DialogFolder start(std::filesystem::current_path(ec).string());
     QFileDialog dialog(this, QString::fromUtf8("Welches Spiel möchtest du erzeugen oder ändern?"),
                        start.shown(), QStringLiteral("Spiel (*.gam);;Alle Dateien (*)"));
+    start.prepare(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);

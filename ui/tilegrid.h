@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "game/rules/tiles.h"
+#include "ui/fieldpainter.h"
 
 namespace kemuret::ui {
 
-class X11Canvas;
-
-// Keeps the picture of every cell itself and repaints only the cells that change.
+// Keeps the picture of every cell and which of them changed; its painter brings the
+// changed cells to the screen.
 class TileGrid : public QWidget {
     Q_OBJECT
 public:
@@ -20,25 +20,27 @@ public:
     TileGrid(int inset, QWidget* parent);
     ~TileGrid() override;
 
-    // On X11, the grid becomes a window of its own that shows changed cells by copies of
+    // On X11, the grid becomes a window of its own whose changed cells are copies of
     // pictures kept on the X server: no paint, no image upload and no wait for the server
     // per change, which is most of what a tick of many guards costs through Qt's backing
-    // store. The pixels are the ones Qt paints. Elsewhere, or on an X server whose pixels
-    // the pictures cannot be copied in as they are, Qt paints as always. Call before the
-    // grid is shown.
+    // store. The pixels are the ones Qt paints. Elsewhere, in a build without X11, or on an
+    // X server whose pixels the pictures cannot be copied in as they are, Qt paints.
+    // Call before the grid is shown: the painter is chosen once, when it first is.
     void drawOnServer();
 
     static QRect cellRect(int index, int inset);
     QRect cellRect(int index) const { return cellRect(index, inset_); }
+    int inset() const { return inset_; }
+    QRect cellsRect() const { return QRect(inset_, inset_, kColumns * 20, kRows * 20); }
     // The cell under `pos`, -1 outside the cells.
     int cellAt(QPoint pos) const;
 
-    // Changed cells are painted together: at the end of the open Batch, or else once
+    // Changed cells are shown together: at the end of the open Batch, or else once
     // control is back in the event loop.
     void setCell(int index, Picture p);
     Picture cell(int index) const { return cells_[static_cast<std::size_t>(index)]; }
 
-    // Paints the changed cells now: one paint and one flush to the screen for all of them.
+    // Shows the changed cells now: one paint and one flush to the screen for all of them.
     void showChanged();
 
     // While one is open, setCell only notes the cell; the last one to close shows them all.
@@ -59,29 +61,22 @@ public:
     };
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     QPaintEngine* paintEngine() const override;
 
 private:
-    QRegion changedRegion();
-    X11Canvas* canvas();
-    void paintOnServer(const QRegion& region);
-    void copyCell(int index);
+    void choosePainter();
+    void showCells(bool now);
 
     int inset_;
     std::array<Picture, kCells> cells_{};
-    std::array<bool, kCells> changed_{};
+    ChangedCells changed_{};
     bool anyChanged_ = false;
     bool updatePending_ = false;
     int batches_ = 0;
-
-    // The server's copies: one pixmap per picture, then the frame (black and the border),
-    // at the device pixel ratio and size they were made for.
-    bool onServer_ = false;
-    std::unique_ptr<X11Canvas> canvas_;
-    WId canvasWindow_ = 0;
-    qreal canvasRatio_ = 0;
-    QSize canvasSize_;
+    bool serverWanted_ = false;              // drawOnServer() was called
+    std::unique_ptr<FieldPainter> painter_;  // null until the grid is first shown
 };
 
 }  // namespace kemuret::ui

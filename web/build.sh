@@ -9,10 +9,11 @@ out=build/web
 tools=build/web-tools
 # Debian's emscripten runs its JavaScript parts with node's modules from there.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-# Debian ships emscripten's system libraries prebuilt and frozen; a cache of our own is only
-# used when that one cannot be read.
+# Debian ships emscripten's system libraries prebuilt in a frozen cache that any user can read.
+# Only where that one is missing does emscripten build them, once, into a cache of our own.
 if [ ! -r /usr/share/emscripten/cache/sysroot_install.stamp ]; then
     export EM_CACHE="$root/build/web-cache"
+    export EM_FROZEN_CACHE=""
 fi
 
 mkdir -p "$tools" "$out"

@@ -3,13 +3,11 @@
 
 #include <chrono>
 
-#include "game/files/atomicsave.h"
-
 namespace kemuret {
 
 SaveResult checkAndSave(const std::vector<WorldCodes>& worlds, const std::filesystem::path& path,
                         const std::function<bool(const std::vector<WorldFinding>&)>& goAhead,
-                        std::string& error)
+                        std::string& error, const SaveQuestion& ask)
 {
     // The search gets a short while per world and a few seconds in all: a save must not keep
     // the designer waiting. Worlds after that get only the findings the cells show.
@@ -26,7 +24,7 @@ SaveResult checkAndSave(const std::vector<WorldCodes>& worlds, const std::filesy
     }
     if (!findings.empty() && !goAhead(findings))
         return SaveResult::Declined;
-    return saveWorldFile(path, encodeWorlds(worlds), error) ? SaveResult::Saved : SaveResult::Failed;
+    return saveWorldFile(path, encodeWorlds(worlds), ask, error);
 }
 
 }  // namespace kemuret

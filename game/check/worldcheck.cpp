@@ -307,14 +307,19 @@ int checkFiles(const FileCheck& check, std::ostream& out)
     Report report(out);
     int files = 0;
     long long worlds = 0;
-    std::vector<std::string> recordings;
+    // The recordings are read alongside the worlds, never held whole; a first pass finds
+    // out whether they can be read at all.
     bool haveRecordings = false;
     if (!check.wins.empty()) {
-        std::string error;
-        if (readRecordings(check.wins, recordings, error))
+        RecordingReader all;
+        std::string recording;
+        if (all.open(check.wins))
+            while (all.next(recording)) {
+            }
+        if (all.error().empty())
             haveRecordings = true;
         else
-            report.unreadable(check.wins, error);
+            report.unreadable(check.wins, all.error());
     }
     for (const auto& path : check.paths) {
         WorldFileReader reader;
@@ -326,17 +331,22 @@ int checkFiles(const FileCheck& check, std::ostream& out)
         bool anyCr = false;
         long long n = 0;
         WorldLine line;
+        RecordingReader recordings;
+        std::string recording;
+        bool recordingsLeft = haveRecordings && recordings.open(check.wins);
         while (reader.readLine(line)) {
             ++n;
             lineFeeds += line.loneLineFeeds;
             anyCr = anyCr || line.endedByCr;
             for (const auto& f : checkLine(line, check.options))
                 report.add(path, static_cast<int>(std::min<long long>(n, 0x7fffffff)), f);
-            if (haveRecordings && static_cast<std::size_t>(n) <= recordings.size()) {
+            if (recordingsLeft && (recordingsLeft = recordings.next(recording))) {
                 Finding f;
-                if (recordingFinding(line.text, recordings[static_cast<std::size_t>(n - 1)], f))
+                if (recordingFinding(line.text, recording, f))
                     report.add(check.wins, static_cast<int>(n), f);
             }
+        }
+        while (recordingsLeft && recordings.next(recording)) {
         }
         if (reader.failed()) {
             report.unreadable(path, readFailureText(reader.failure()));
@@ -355,9 +365,11 @@ int checkFiles(const FileCheck& check, std::ostream& out)
                                              " ohne CR davor; das Spiel liest dort kein Zeilenende."});
         if (n == 0)
             report.add(path, 0, {Severity::Error, "Die Datei enthält keine Welt; das Spiel lädt sie nicht."});
-        if (haveRecordings && recordings.size() != static_cast<std::size_t>(n))
+        if (haveRecordings && !recordings.error().empty())
+            report.unreadable(check.wins, recordings.error());
+        else if (haveRecordings && recordings.count() != static_cast<std::size_t>(n))
             report.add(check.wins, 0,
-                       {Severity::Warning, counted(recordings.size(), "Aufnahme", "Aufnahmen") + " für " +
+                       {Severity::Warning, counted(recordings.count(), "Aufnahme", "Aufnahmen") + " für " +
                                                counted(static_cast<std::size_t>(n), "Welt", "Welten") + "."});
     }
     return report.finish(files, worlds);

@@ -64,6 +64,11 @@ std::string readFailureText(ReadFailure failure)
         case ReadFailure::NotRegular: return "Das ist keine gewöhnliche Datei.";
         case ReadFailure::Unreadable: return "Die Datei lässt sich nicht öffnen.";
         case ReadFailure::ReadError: return "Die Datei konnte nicht gelesen werden.";
+        case ReadFailure::TooLarge:
+            return "Die Datei ist zu groß: über " + std::to_string(kMaxWorldFileBytes >> 20) +
+                   " MB, so groß ist keine Weltdatei.";
+        case ReadFailure::WouldBlock:
+            return "Die Datei liefert ihren Inhalt nicht, ohne dass das Lesen auf sie warten müsste.";
     }
     return {};
 }
@@ -73,18 +78,23 @@ WorldFileReader::~WorldFileReader()
     close();
 }
 
-bool WorldFileReader::open(const std::filesystem::path& path, LineEnds ends)
+bool WorldFileReader::open(const std::filesystem::path& path, LineEnds ends, std::uint64_t maxBytes)
 {
     close();
     failure_ = ReadFailure::None;
+    failed_ = false;
     errno_ = 0;
     ends_ = ends;
+    maxBytes_ = maxBytes;
+    read_ = 0;
     if (path.empty()) {
         failure_ = ReadFailure::Missing;
         errno_ = ENOENT;
         return false;
     }
-    // O_NONBLOCK: opening a FIFO for reading would wait for a writer otherwise.
+    // O_NONBLOCK: opening a FIFO for reading would wait for a writer otherwise, and a
+    // "regular" file such as /proc/kmsg would wait in read() for ever. It stays set: an
+    // ordinary file reads the same with it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         errno_ = errno;
@@ -98,11 +108,9 @@ bool WorldFileReader::open(const std::filesystem::path& path, LineEnds ends)
         ::close(fd);
         return false;
     }
-    // A regular file never blocks; reading it the ordinary way keeps short reads out.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-        errno_ = errno;
-        failure_ = ReadFailure::Unreadable;
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes_) {
+        errno_ = EFBIG;
+        failure_ = ReadFailure::TooLarge;
         ::close(fd);
         return false;
     }
@@ -128,12 +136,22 @@ bool WorldFileReader::fill()
     if (fd_ < 0 || failure_ != ReadFailure::None)
         return false;
     for (;;) {
+        // Whole buffers: files of /proc may refuse reads of odd sizes.
         const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
             errno_ = errno;
-            failure_ = ReadFailure::ReadError;
+            failure_ = (errno_ == EAGAIN || errno_ == EWOULDBLOCK) ? ReadFailure::WouldBlock
+                                                                   : ReadFailure::ReadError;
+            failed_ = true;
+            return false;
+        }
+        read_ += static_cast<std::uint64_t>(n);
+        if (read_ > maxBytes_) {
+            errno_ = EFBIG;
+            failure_ = ReadFailure::TooLarge;
+            failed_ = true;
             return false;
         }
         pos_ = 0;
@@ -158,7 +176,12 @@ bool WorldFileReader::passLine(Piece&& piece, bool& endedByCr)
         const char* from = buffer_.data() + pos_;
         const char* to = buffer_.data() + end_;
         const char* stop = findLineEnd(from, to, lf);
-        piece(from, stop ? stop : to);
+        const char* last = stop ? stop : to;
+        const std::size_t taken = piece(from, last);
+        if (taken < static_cast<std::size_t>(last - from)) {
+            pos_ += taken;
+            return true;
+        }
         if (!stop) {
             pos_ = end_;
             if (!fill())
@@ -191,6 +214,7 @@ bool WorldFileReader::readLine(WorldLine& line)
             line.length += n;
             if (countLf)
                 line.loneLineFeeds += countLineFeeds(from, to);
+            return n;
         },
         line.endedByCr);
 }
@@ -202,9 +226,11 @@ bool WorldFileReader::readText(std::string& text, std::size_t limit, std::size_t
     bool endedByCr = false;
     return passLine(
         [&](const char* from, const char* to) {
-            const auto n = static_cast<std::size_t>(to - from);
+            const std::size_t n =
+                std::min(static_cast<std::size_t>(to - from), limit + 1 - std::min(limit + 1, length));
             text.append(from, std::min(n, limit - std::min(limit, text.size())));
             length += n;
+            return n;
         },
         endedByCr);
 }
@@ -212,7 +238,8 @@ bool WorldFileReader::readText(std::string& text, std::size_t limit, std::size_t
 bool WorldFileReader::skipLine()
 {
     bool endedByCr = false;
-    return passLine([](const char*, const char*) {}, endedByCr);
+    return passLine([](const char* from, const char* to) { return static_cast<std::size_t>(to - from); },
+                    endedByCr);
 }
 
 bool readWorldFile(const std::filesystem::path& path, WorldFileReader::LineEnds ends,

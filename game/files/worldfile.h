@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +17,13 @@ struct WorldLine {
     bool endedByCr = false;         // false when the line ran to the end of the file
 };
 
+// No world file is larger. The game counts worlds with a 16-bit number and so never plays
+// past world 32767; that many worlds of 300 characters and CR LF are 9.9 MB. Six times as
+// much leaves room for lines with text after their cells and is still read in a blink; a
+// larger file is not a world file but a mistake (a device, a file of /proc) that would
+// keep the game busy for minutes.
+constexpr std::uint64_t kMaxWorldFileBytes = std::uint64_t{64} << 20;
+
 // Why a world file could not be read.
 enum class ReadFailure {
     None,
@@ -23,6 +31,8 @@ enum class ReadFailure {
     NotRegular,  // a folder, FIFO, socket or device
     Unreadable,  // there, but it cannot be opened (permissions, too many open files ...)
     ReadError,   // opened, but a read failed part way
+    TooLarge,    // larger than the reader's bound (kMaxWorldFileBytes for world files)
+    WouldBlock,  // a file that makes its reader wait (such as /proc/kmsg); it is never waited for
 };
 
 // One German sentence for the player or designer.
@@ -41,10 +51,13 @@ public:
     WorldFileReader& operator=(const WorldFileReader&) = delete;
 
     // Opens a regular file read-only. The path is bytes as the file system has them.
-    // It opens without blocking first and then looks at what it opened, so a FIFO put
-    // in the file's place can neither block the open nor a read; directories and
-    // devices are refused the same way. False with failure() set when it cannot.
-    bool open(const std::filesystem::path& path, LineEnds ends = LineEnds::Cr);
+    // It opens without blocking and stays so, and looks at what it opened: a FIFO put in
+    // the file's place can neither block the open nor a read, and a file that would make
+    // a read wait fails instead. Directories and devices are refused, and so is a file of
+    // more than `maxBytes` (by its size, and by what is read, since files of /proc tell no
+    // size). False with failure() set when it cannot.
+    bool open(const std::filesystem::path& path, LineEnds ends = LineEnds::Cr,
+              std::uint64_t maxBytes = kMaxWorldFileBytes);
     void close();
     bool isOpen() const { return fd_ >= 0; }
 
@@ -54,15 +67,16 @@ public:
     // Reads the next line; false at the end of the file or on a read error.
     bool readLine(WorldLine& line);
 
-    // Reads the next line whole, but keeps at most `limit` characters of it; `length` is
-    // the whole length. False at the end of the file or on a read error.
+    // Reads the next line and keeps at most `limit` characters of it. A longer line is read
+    // no further than one character past the limit, so that `length` is then limit + 1
+    // and the reader stands inside that line. False at the end of the file or on a read error.
     bool readText(std::string& text, std::size_t limit, std::size_t& length);
 
     // Drops the next line without keeping any of it; false at the end or on a read error.
     bool skipLine();
 
-    // True when the last read stopped on an error rather than the end of the file.
-    bool failed() const { return failure_ == ReadFailure::ReadError; }
+    // True when the last read stopped on an error (or the bound) rather than the end of the file.
+    bool failed() const { return failed_; }
     // Why the last open or read failed; None while all is well.
     ReadFailure failure() const { return failure_; }
     // The system's error number of that failure, 0 when there was none.
@@ -71,15 +85,18 @@ public:
 private:
     // Refills the buffer when it is used up; false at the end of the file or on an error.
     bool fill();
-    // Moves past the next line, handing each piece of it (without the end) to `piece`.
+    // Moves past the next line, handing each piece of it (without the end) to `piece`,
+    // which gives the number of characters it took (less than it got stops the line there).
     template <typename Piece>
     bool passLine(Piece&& piece, bool& endedByCr);
 
     int fd_ = -1;
     std::vector<char> buffer_;
     std::size_t pos_ = 0, end_ = 0;
+    std::uint64_t read_ = 0, maxBytes_ = kMaxWorldFileBytes;
     LineEnds ends_ = LineEnds::Cr;
     ReadFailure failure_ = ReadFailure::None;
+    bool failed_ = false;
     int errno_ = 0;
 };
 

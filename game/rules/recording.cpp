@@ -25,16 +25,16 @@ ReplayOutcome replay(Game& game, std::string_view recording, int stepsPerTick)
         if (c == '.')
             steps = 0;
         else if (isStep(c) && ++steps > stepsPerTick)
-            return {ReplayResult::TooManySteps, i};
+            return {ReplayResult::TooManySteps, i, {}};
         const std::optional<Outcome> played = playCharacter(game, c);
         if (!played)
-            return {ReplayResult::BadCharacter, i};
+            return {ReplayResult::BadCharacter, i, {}};
         if (played->has(Outcome::WorldWon))
             return {ReplayResult::Won, i, *played};
         if (played->has(Outcome::LifeLost))
             return {ReplayResult::Lost, i, *played};
     }
-    return {ReplayResult::Unfinished, recording.size()};
+    return {ReplayResult::Unfinished, recording.size(), {}};
 }
 
 std::string replayResultText(ReplayResult result)
@@ -50,29 +50,58 @@ std::string replayResultText(ReplayResult result)
     return {};
 }
 
+bool RecordingReader::open(const std::filesystem::path& path)
+{
+    count_ = 0;
+    error_.clear();
+    if (reader_.open(path, WorldFileReader::LineEnds::CrOrLf, kMaxRecordingsFileBytes))
+        return true;
+    return readFailed();
+}
+
+bool RecordingReader::readFailed()
+{
+    if (reader_.failure() == ReadFailure::TooLarge)
+        error_ = "Die Datei ist zu groß: über " + std::to_string(kMaxRecordingsFileBytes >> 30) +
+                 " GB, so groß ist keine Datei mit Aufnahmen.";
+    else
+        error_ = readFailureText(reader_.failure());
+    reader_.close();
+    return false;
+}
+
+bool RecordingReader::next(std::string& recording)
+{
+    if (!reader_.isOpen())
+        return false;
+    std::size_t length = 0;
+    if (!reader_.readText(recording, kMaxRecording, length))
+        return reader_.failed() ? readFailed() : false;
+    if (length > kMaxRecording) {
+        error_ = "Aufnahme " + std::to_string(count_ + 1) + " ist zu lang.";
+        reader_.close();
+        return false;
+    }
+    ++count_;
+    return true;
+}
+
+bool RecordingReader::skip()
+{
+    std::string ignored;
+    return next(ignored);
+}
+
 bool readRecordings(const std::filesystem::path& path, std::vector<std::string>& recordings,
                     std::string& error)
 {
     recordings.clear();
-    WorldFileReader reader;
-    if (!reader.open(path, WorldFileReader::LineEnds::CrOrLf)) {
-        error = readFailureText(reader.failure());
-        return false;
-    }
-    std::string text;
-    std::size_t length = 0;
-    while (reader.readText(text, kMaxRecording, length)) {
-        if (length > kMaxRecording) {
-            error = "Aufnahme " + std::to_string(recordings.size() + 1) + " ist zu lang.";
-            return false;
-        }
-        recordings.push_back(text);
-    }
-    if (reader.failed()) {
-        error = readFailureText(reader.failure());
-        return false;
-    }
-    return true;
+    RecordingReader reader;
+    std::string recording;
+    if (reader.open(path))
+        while (reader.next(recording)) recordings.push_back(recording);
+    error = reader.error();
+    return error.empty();
 }
 
 }  // namespace kemuret

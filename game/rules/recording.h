@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/files/worldfile.h"
 #include "game/rules/game.h"
 
 namespace kemuret {
@@ -54,6 +56,31 @@ ReplayOutcome replay(Game& game, std::string_view recording, int stepsPerTick = 
 
 // A short German phrase for a result ("gewonnen", "verloren", ...).
 std::string replayResultText(ReplayResult result);
+
+// A recordings file is read up to this size: room for 32767 worlds (all the game can count)
+// of more than 100,000 characters each, far beyond any real win.
+constexpr std::uint64_t kMaxRecordingsFileBytes = std::uint64_t{4} << 30;
+
+// Reads a recordings file one recording at a time, in constant memory however long the
+// file is. next() is false at the end, or with one German sentence in error() when the
+// file cannot be read or holds a line longer than kMaxRecording.
+class RecordingReader {
+public:
+    bool open(const std::filesystem::path& path);
+    bool next(std::string& recording);
+    // Drops the next recording unread but for its end; false as next() is.
+    bool skip();
+    const std::string& error() const { return error_; }
+    // The recordings read or skipped so far.
+    std::size_t count() const { return count_; }
+
+private:
+    bool readFailed();
+
+    WorldFileReader reader_;
+    std::size_t count_ = 0;
+    std::string error_;
+};
 
 // Reads every line of a recordings file; false, with one German sentence in `error`,
 // when it cannot be read or holds a line longer than kMaxRecording.

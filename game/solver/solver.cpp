@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/solver/solver.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <unordered_set>
 
 #include "game/rules/recording.h"
@@ -39,8 +42,42 @@ std::string loadFailure(std::string_view line)
     return lineProblemText(lineProblem(line));
 }
 
-Result solve(std::string_view line, const Options& o)
+namespace {
+
+// Would the world be won without its guards? That tells a guard's plug from a dead end.
+void askWithoutGuards(std::string_view line, const Options& o, double secondsLeft, Result& r)
 {
+    std::string calm(line.substr(0, std::min<std::size_t>(line.size(), kCells)));
+    for (char& c : calm)
+        if (c == '6')
+            c = '0';
+    Options quick = o;
+    quick.goal = Goal::AnyWin;
+    quick.limits.memoryBytes /= 4;
+    if (o.limits.seconds > 0) {
+        quick.limits.seconds = std::min(o.limits.seconds / 4, secondsLeft);
+        if (quick.limits.seconds < 0.001)
+            return;  // no time left to ask
+    }
+    const Result without = solve(calm, quick);
+    if (without.verdict == Verdict::Won)
+        r.why += " Ohne die Wächter wäre sie zu gewinnen: die Wächter versperren den Weg.";
+    else if (without.verdict == Verdict::NoWin)
+        r.why += " Auch ohne die Wächter ist sie nicht zu gewinnen.";
+}
+
+// The memory a search gave back goes back to the system, so that the next world of a long run
+// starts where the first did.
+void giveBackMemory()
+{
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+}
+
+Result searchWorld(std::string_view line, const Options& o)
+{
+    const auto begun = std::chrono::steady_clock::now();
     Result r;
     Engine engine;
     if (!engine.start(line)) {
@@ -75,21 +112,18 @@ Result solve(std::string_view line, const Options& o)
     const WorldState afterReaction = engine.state();
     r = searchFrom(engine, afterReaction, reaction, o, -1, 1.0);
     if (r.verdict == Verdict::NoWin && start.guards > 0) {
-        // Would it be won without the guards? That tells a guard's plug from a dead end.
-        std::string calm(line.substr(0, std::min<std::size_t>(line.size(), kCells)));
-        for (char& c : calm)
-            if (c == '6')
-                c = '0';
-        Options quick = o;
-        quick.goal = Goal::AnyWin;
-        quick.limits.memoryBytes /= 4;
-        quick.limits.seconds /= 4;
-        const Result without = solve(calm, quick);
-        if (without.verdict == Verdict::Won)
-            r.why += " Ohne die Wächter wäre sie zu gewinnen: die Wächter versperren den Weg.";
-        else if (without.verdict == Verdict::NoWin)
-            r.why += " Auch ohne die Wächter ist sie nicht zu gewinnen.";
+        const double used = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+        askWithoutGuards(line, o, o.limits.seconds - used, r);
     }
+    return r;
+}
+
+}  // namespace
+
+Result solve(std::string_view line, const Options& o)
+{
+    Result r = searchWorld(line, o);
+    giveBackMemory();
     return r;
 }
 
@@ -241,13 +275,26 @@ std::vector<Frame> frames(std::string_view line, std::string_view recording)
     return out;
 }
 
+namespace {
+
+// A win the proof of the fewest ticks did not get through with.
+std::string notProved(const Result& r)
+{
+    return " (nicht bewiesen, dass kein Sieg kürzer ist; keiner hat weniger als " +
+           count(static_cast<std::size_t>(r.lowerBound), "Tick", "Ticks") + ". " + r.why + ")";
+}
+
+}  // namespace
+
 std::string describe(const Result& r)
 {
     switch (r.verdict) {
         case Verdict::Won:
             return "gewonnen nach " + count(static_cast<std::size_t>(r.ticks), "Tick", "Ticks") + " mit " +
                    count(static_cast<std::size_t>(r.steps), "Schritt", "Schritten") +
-                   (r.fewest ? " (kein Sieg ist kürzer)" : "");
+                   (r.fewest           ? " (kein Sieg ist kürzer)"
+                    : r.lowerBound > 0 ? notProved(r)
+                                       : "");
         case Verdict::NoWin: return "kein Sieg möglich: " + r.why;
         case Verdict::DoesNotLoad: return "lädt nicht: " + r.why;
         case Verdict::Unknown: return "unentschieden: " + r.why;

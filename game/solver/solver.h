@@ -62,10 +62,12 @@ struct Options {
 struct Result {
     Verdict verdict = Verdict::Unknown;
     std::string recording;  // Won: the win, "U R D L" steps and "." ticks
-    std::string why;        // DoesNotLoad, NoWin and Unknown: one German sentence
+    std::string why;        // DoesNotLoad, NoWin and Unknown: one German sentence; Won: the
+                            // limit that stopped the proof of the fewest ticks, if one did
     int ticks = 0;          // Won: guard ticks before the last step
     int steps = 0;          // Won: hero steps
     bool fewest = false;    // Won: no win with fewer ticks exists
+    int lowerBound = 0;     // Won with Goal::Fewest: no win takes fewer ticks (= ticks when fewest)
     std::size_t states = 0;
     std::size_t bytes = 0;  // the search tables at their largest
     double seconds = 0;

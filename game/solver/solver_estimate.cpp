@@ -20,6 +20,26 @@ Estimate::Estimate(const WorldState& s, bool stuck)
         return;
     for (int c : coins_) fromCoin_.push_back(flood(s, c));
     toDoor_ = flood(s, door_);
+    if (coins_.size() <= kTourCoins)
+        tours();
+}
+
+void Estimate::tours()
+{
+    const std::size_t n = coins_.size();
+    tour_.assign((std::size_t{1} << n) * n, kFar);
+    for (std::size_t set = 1; set < (std::size_t{1} << n); ++set)
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!((set >> i) & 1))
+                continue;
+            const std::size_t rest = set & ~(std::size_t{1} << i);
+            int best = rest == 0 ? toDoor_[static_cast<std::size_t>(coins_[i])] : kFar;
+            for (std::size_t j = 0; j < n; ++j)
+                if ((rest >> j) & 1)
+                    best = std::min(best,
+                                    fromCoin_[i][static_cast<std::size_t>(coins_[j])] + tour_[rest * n + j]);
+            tour_[set * n + i] = std::min(best, kFar);
+        }
 }
 
 std::array<bool, kCells> Estimate::neverMoving(const WorldState& s)
@@ -59,6 +79,25 @@ int Estimate::steps(const WorldState& s) const
     if (door_ < 0 || coins_.empty() || !s.hasHero)
         return kFar;
     const int hero = cellIndex(s.herox, s.heroy);
+    if (tour_.empty())
+        return tree(s, hero);
+    // The hero walks to some coin left, then through all the others to the door.
+    const std::size_t n = coins_.size();
+    std::size_t set = 0;
+    for (std::size_t k = 0; k < n; ++k)
+        if (s.area(coins_[k] % kColumns, coins_[k] / kColumns) == Coin)
+            set |= std::size_t{1} << k;
+    if (set == 0)
+        return toDoor_[static_cast<std::size_t>(hero)];
+    int best = kFar;
+    for (std::size_t k = 0; k < n; ++k)
+        if ((set >> k) & 1)
+            best = std::min(best, fromCoin_[k][static_cast<std::size_t>(hero)] + tour_[set * n + k]);
+    return best;
+}
+
+int Estimate::tree(const WorldState& s, int hero) const
+{
     int best = toDoor_[hero];
     // The way from the hero through every coin left to the door joins them all, so it is
     // no shorter than the shortest tree that joins them (Prim's, on the walks above).

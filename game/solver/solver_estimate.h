@@ -37,13 +37,22 @@ public:
     }
 
 private:
+    // Up to this many coins the bound is the shortest tour itself (a table over the sets of
+    // coins left); above, the shortest tree that joins them.
+    static constexpr std::size_t kTourCoins = 12;
+
     std::array<int, kCells> flood(const WorldState& s, int target) const;
+    int tree(const WorldState& s, int hero) const;
+    void tours();
 
     std::vector<int> coins_;
     std::array<bool, kCells> stuck_{};
     std::vector<std::array<int, kCells>> fromCoin_;
     std::array<int, kCells> toDoor_{};
     int door_ = -1;
+    // tour_[set * n + i]: the fewest steps from coin i through every coin of `set` (i among
+    // them) to the door.
+    std::vector<int> tour_;
 };
 
 }  // namespace kemuret::solver::detail

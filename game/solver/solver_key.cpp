@@ -6,7 +6,7 @@
 
 namespace kemuret::solver::detail {
 
-KeyCodec::KeyCodec(const WorldState& start, int pace, bool forestMatters) : start_(start)
+KeyCodec::KeyCodec(const WorldState& start, int pace, const std::array<bool, kCells>& forest) : start_(start)
 {
     for (int i = 0; i < kCells; ++i) {
         const int x = i % kColumns, y = i / kColumns;
@@ -14,7 +14,7 @@ KeyCodec::KeyCodec(const WorldState& start, int pace, bool forestMatters) : star
         const bool theHero = start.hasHero && x == start.herox && y == start.heroy;
         if (c == Coin || (c == Hero && !theHero))
             marks_.push_back(i);
-        else if (c == Forest && forestMatters)
+        else if (c == Forest && forest[static_cast<std::size_t>(i)])
             forest_.push_back(i);
         else if (c == Stone)
             ++stones_;
@@ -89,10 +89,6 @@ void KeyCodec::decode(const std::uint8_t* in, WorldState& s, int& cooldown) cons
     for (int i : forest_)
         if (b.get(1))
             s.area(i % kColumns, i / kColumns) = Forest;
-    if (forest_.empty())
-        for (int i = 0; i < kCells; ++i)
-            if (start_.area(i % kColumns, i / kColumns) == Forest)
-                s.area(i % kColumns, i / kColumns) = Empty;  // trampled or not, all the same here
     for (int k = 0; k < stones_; ++k) s.area(stoneCells[k] % kColumns, stoneCells[k] / kColumns) = Stone;
     for (int g = 0; g < guards; ++g) s.area(s.guardx[g], s.guardy[g]) = Guard;
     if (start_.hasHero) {

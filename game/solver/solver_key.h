@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,7 +20,8 @@ namespace kemuret::solver::detail {
 // so that a coarse search can leave them out of its comparisons.
 class KeyCodec {
 public:
-    explicit KeyCodec(const WorldState& start, int pace, bool forestMatters);
+    // `forest`: the forest cells whose trampling is told apart (forestThatMatters).
+    KeyCodec(const WorldState& start, int pace, const std::array<bool, kCells>& forest);
 
     std::size_t bytes() const { return bytes_; }
     std::size_t coarseBytes() const { return std::max<std::size_t>(coarseBytes_, 1); }

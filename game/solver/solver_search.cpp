@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/solver/solver_estimate.h"
+#include "game/solver/solver_field.h"
 #include "game/solver/solver_key.h"
 #include "game/solver/solver_store.h"
 
@@ -26,6 +27,8 @@ void appendMove(std::string& out, std::uint8_t m)
 
 std::string megabytes(std::size_t bytes)
 {
+    if (bytes < (std::size_t{1} << 20))
+        return std::to_string((bytes + 512) >> 10) + " kB";  // limits set below 1 MB by the program
     return std::to_string((bytes + (1 << 19)) >> 20) + " MB";
 }
 
@@ -46,184 +49,55 @@ struct SearchSetup {
     int forcedFirst = -1;  // when 0..3: the first move after the start begins with this step
     std::size_t memoryBytes = 0;
     double seconds = 0;
+    const Result* known = nullptr;  // Fewest: a win already found, to be beaten
 };
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point begun)
+{
+    return std::chrono::duration<double>(Clock::now() - begun).count();
+}
 
 class Search {
 public:
     Search(Engine& engine, const WorldState& start, int startTicks, const SearchSetup& setup)
         : engine_(engine),
           setup_(setup),
-          forestMatters_(start.guards > 0 || hasStone(start)),
-          codec_(start, std::max(setup.player.pace, 1), forestMatters_),
+          pace_(std::max(setup.player.pace, 1)),
+          perTick_(pace_ > 1 ? 1 : std::clamp(setup.player.perTick, 1, 2)),
+          fewest_(setup.goal == Goal::Fewest && !setup.coarse),
+          codec_(start, pace_, forestThatMatters(codes(start))),
           estimate_(start),
           store_(codec_.bytes(), setup.coarse ? codec_.coarseBytes() : codec_.bytes(), setup.memoryBytes),
+          key_(codec_.bytes()),
           start_(start),
           startTicks_(startTicks)
     {
+        if (setup.known && setup.known->verdict == Verdict::Won)
+            winTicks_ = static_cast<std::uint32_t>(setup.known->ticks);
     }
 
     Result run()
     {
-        const auto begun = std::chrono::steady_clock::now();
-        Result r;
-        const PlayerModel& p = setup_.player;
-        const int pace = std::max(p.pace, 1);
-        const int perTick = pace > 1 ? 1 : std::clamp(p.perTick, 1, 2);
-        std::vector<std::uint8_t> key(codec_.bytes());
-        codec_.encode(start_, 0, key.data());
-        Open open;
+        begun_ = Clock::now();
+        codec_.encode(start_, 0, key_.data());
         const auto startTicks = static_cast<std::uint32_t>(startTicks_);
-        const std::uint32_t root = setup_.forcedFirst >= 0
-                                       ? store_.keep(key.data(), startTicks)
-                                       : store_.add(key.data(), Store::kNone, 0, startTicks);
-        open.push(0, root);
-        bool won = false;
-        std::uint32_t winFrom = 0;
-        std::uint8_t winMove = 0;
-        std::uint32_t winTicks = std::numeric_limits<std::uint32_t>::max();
-        std::size_t peak = 0;
-        std::size_t expanded = 0;
-        bool full = false;
-        WorldState s, a;
-        auto elapsed = [&] {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-        };
-        auto lowerTicks = [&](const WorldState& st, int cooldown) {
-            const int lb = estimate_.steps(st);
-            if (lb >= kFar)
-                return kFar;
-            if (pace > 1)
-                return std::max(0, (lb - 1) * pace + cooldown);
-            return std::max(0, (lb + perTick - 1) / perTick - 1);
-        };
-        auto priority = [&](std::uint32_t ticks, const WorldState& st, int lower) {
-            const int g = static_cast<int>(ticks) - startTicks_;
-            if (setup_.goal == Goal::Fewest)
-                return g + lower;
-            return g + 3 * lower + 10 * estimate_.coinsLeft(st);
-        };
-
-        while (!open.empty()) {
-            if (won && (setup_.goal == Goal::AnyWin ||
-                        static_cast<std::uint32_t>(open.lowest() + startTicks_) >= winTicks))
+        root_ = setup_.forcedFirst >= 0 ? store_.keep(key_.data(), startTicks)
+                                        : store_.add(key_.data(), Store::kNone, 0, startTicks);
+        open_.push(0, root_);
+        Result r;
+        while (!open_.empty()) {
+            if (fewest_ ? bound() >= winTicks_ : won_)
                 break;
-            const std::uint32_t node = open.pop();
-            int cooldown = 0;
-            codec_.decode(store_.key(node), s, cooldown);
-            const std::uint32_t ticks = store_.ticks(node);
-            if (won && ticks >= winTicks)
-                continue;
-            ++expanded;
-            const bool mayStep = cooldown == 0;
-            const int firstOnly = node == root ? setup_.forcedFirst : -1;
-            // Every way through one tick interval: 0, 1 or 2 steps, then the tick; from `from`,
-            // or from where the game stands when that is null (a put costs a state copy).
-            auto tryTick = [&](const WorldState* from, std::uint8_t move, int cool) {
-                if (from)
-                    engine_.put(*from);
-                if (engine_.act('.') != Engine::Outcome::Going)
-                    return;
-                const int nextCool = cool > 0 ? cool - 1 : 0;
-                codec_.encode(engine_.state(), nextCool, key.data());
-                const std::uint32_t n = store_.add(key.data(), node, move, ticks + 1,
-                                                   setup_.goal == Goal::Fewest && !setup_.coarse);
-                if (n == Store::kFull)
-                    full = true;
-                if (n == Store::kNone || n == Store::kFull)
-                    return;
-                const int lower = lowerTicks(engine_.state(), nextCool);
-                if (lower >= kFar)
-                    return;  // a coin or the door is out of reach for good
-                open.push(priority(ticks + 1, engine_.state(), lower), n);
-            };
-            auto win = [&](std::uint8_t move) {
-                if (!won || ticks < winTicks) {
-                    won = true;
-                    winFrom = node;
-                    winMove = move;
-                    winTicks = ticks;
-                }
-            };
-            if (firstOnly < 0)
-                tryTick(&s, packMove(0, 0, 0), cooldown);
-            if (mayStep) {
-                for (int d1 = 0; d1 < 4; ++d1) {
-                    if (firstOnly >= 0 && d1 != firstOnly)
-                        continue;
-                    engine_.put(s);
-                    const auto o1 = engine_.act(kStepChar[d1]);
-                    if (o1 == Engine::Outcome::Won) {
-                        win(packMove(1, d1, 0));
-                        continue;
-                    }
-                    if (o1 != Engine::Outcome::Going)
-                        continue;
-                    const int cool = pace > 1 ? pace : 0;
-                    if (perTick < 2) {
-                        tryTick(nullptr, packMove(1, d1, 0), cool);
-                        continue;
-                    }
-                    a = engine_.state();
-                    tryTick(nullptr, packMove(1, d1, 0), cool);
-                    for (int d2 = 0; d2 < 4; ++d2) {
-                        engine_.put(a);
-                        const auto o2 = engine_.act(kStepChar[d2]);
-                        if (o2 == Engine::Outcome::Won) {
-                            win(packMove(2, d1, d2));
-                            continue;
-                        }
-                        if (o2 != Engine::Outcome::Going)
-                            continue;
-                        tryTick(nullptr, packMove(2, d1, d2), 0);
-                    }
-                }
-            }
-            if (full || (expanded & 255) == 0) {
-                const std::size_t bytes = store_.bytes() + open.bytes();
-                peak = std::max(peak, bytes);
-                const double t = elapsed();
-                if (setup_.limits.progress)
-                    setup_.limits.progress({store_.size(), bytes, t});
-                if (setup_.limits.cancel && setup_.limits.cancel->load()) {
-                    r.why = "Die Suche wurde abgebrochen.";
-                    break;
-                }
-                if (full || bytes > setup_.memoryBytes) {
-                    r.why = "Die Speichergrenze von " + megabytes(setup_.memoryBytes) + " ist nach " +
-                            count(store_.size(), "Zustand", "Zuständen") + " erreicht.";
-                    break;
-                }
-                if (setup_.seconds > 0 && t > setup_.seconds) {
-                    r.why = "Die Zeitgrenze von " + seconds(setup_.seconds) + " ist nach " +
-                            count(store_.size(), "Zustand", "Zuständen") + " erreicht.";
-                    break;
-                }
-            }
+            floor_ = open_.lowest();
+            const std::uint32_t node = open_.pop();
+            if (store_.ticks(node) < winTicks_)
+                expand(node);
+            if ((full_ || (++expanded_ & 255) == 1) && overLimit(r.why))
+                break;
         }
-        r.states = store_.size();
-        r.bytes = std::max(peak, store_.bytes() + open.bytes());
-        r.seconds = elapsed();
-        if (won) {
-            r.verdict = Verdict::Won;
-            r.recording = path(winFrom);
-            appendMove(r.recording, winMove);
-            r.ticks = static_cast<int>(winTicks);
-            for (char c : r.recording) r.steps += c != '.';
-            // Stopped for no limit: either the goal was any win, or nothing shorter is left.
-            r.fewest = setup_.goal == Goal::Fewest && !setup_.coarse && r.why.empty();
-            r.why.clear();
-        } else if (r.why.empty()) {
-            if (setup_.coarse) {
-                r.verdict = Verdict::Unknown;
-                r.why = "Die grobe Suche hat nichts gefunden.";
-            } else {
-                r.verdict = Verdict::NoWin;
-                r.why = "Alle erreichbaren Zustände sind durchsucht (" + std::to_string(store_.size()) + ").";
-            }
-        } else {
-            r.verdict = Verdict::Unknown;
-        }
-        return r;
+        return finish(r);
     }
 
     static std::string seconds(double s)
@@ -234,12 +108,163 @@ public:
     }
 
 private:
-    static bool hasStone(const WorldState& s)
+    static std::array<int, kCells> codes(const WorldState& s)
     {
-        for (int i = 0; i < kCells; ++i)
-            if (s.area(i % kColumns, i / kColumns) == Stone)
-                return true;
-        return false;
+        std::array<int, kCells> c{};
+        for (int i = 0; i < kCells; ++i) c[static_cast<std::size_t>(i)] = s.area(i % kColumns, i / kColumns);
+        return c;
+    }
+
+    // No win through the open states can take fewer ticks than this.
+    std::uint32_t bound() { return static_cast<std::uint32_t>(open_.lowest() + startTicks_); }
+
+    // After a stop: no win left unsearched is shorter. A win through a state is one through its
+    // parent, so the last state taken bounds the ones a full store had to drop.
+    int lowerBound() { return std::min(static_cast<int>(bound()), floor_ + startTicks_); }
+
+    int lowerTicks(const WorldState& st, int cooldown) const
+    {
+        const int lb = estimate_.steps(st);
+        if (lb >= kFar)
+            return kFar;
+        if (pace_ > 1)
+            return std::max(0, (lb - 1) * pace_ + cooldown);
+        return std::max(0, (lb + perTick_ - 1) / perTick_ - 1);
+    }
+
+    // Every way through one tick interval from `node`: no step, one or two steps, then the tick.
+    void expand(std::uint32_t node)
+    {
+        int cooldown = 0;
+        codec_.decode(store_.key(node), s_, cooldown);
+        const int firstOnly = node == root_ ? setup_.forcedFirst : -1;
+        if (firstOnly < 0)
+            tick(node, &s_, packMove(0, 0, 0), cooldown);
+        if (cooldown != 0)
+            return;
+        for (int d1 = 0; d1 < 4; ++d1) {
+            if (firstOnly >= 0 && d1 != firstOnly)
+                continue;
+            engine_.put(s_);
+            const auto o1 = engine_.act(kStepChar[d1]);
+            if (o1 == Engine::Outcome::Won)
+                win(node, packMove(1, d1, 0));
+            if (o1 != Engine::Outcome::Going)
+                continue;
+            if (perTick_ < 2) {
+                tick(node, nullptr, packMove(1, d1, 0), pace_ > 1 ? pace_ : 0);
+                continue;
+            }
+            a_ = engine_.state();
+            tick(node, nullptr, packMove(1, d1, 0), 0);
+            for (int d2 = 0; d2 < 4; ++d2) {
+                engine_.put(a_);
+                const auto o2 = engine_.act(kStepChar[d2]);
+                if (o2 == Engine::Outcome::Won)
+                    win(node, packMove(2, d1, d2));
+                else if (o2 == Engine::Outcome::Going)
+                    tick(node, nullptr, packMove(2, d1, d2), 0);
+            }
+        }
+    }
+
+    // The tick after `move`: from `from`, or from where the game stands when that is null
+    // (a put costs a state copy).
+    void tick(std::uint32_t node, const WorldState* from, std::uint8_t move, int cool)
+    {
+        if (from)
+            engine_.put(*from);
+        if (engine_.act('.') != Engine::Outcome::Going)
+            return;
+        const std::uint32_t ticks = store_.ticks(node) + 1;
+        const int nextCool = cool > 0 ? cool - 1 : 0;
+        const int lower = lowerTicks(engine_.state(), nextCool);
+        if (lower >= kFar)
+            return;  // a coin or the door is out of reach for good
+        if (fewest_ && ticks + static_cast<std::uint32_t>(lower) >= winTicks_)
+            return;  // cannot beat the win in hand
+        codec_.encode(engine_.state(), nextCool, key_.data());
+        const std::uint32_t n = store_.add(key_.data(), node, move, ticks, fewest_);
+        if (n == Store::kFull)
+            full_ = true;
+        if (n == Store::kNone || n == Store::kFull)
+            return;
+        const int g = static_cast<int>(ticks) - startTicks_;
+        open_.push(setup_.goal == Goal::Fewest ? g + lower
+                                               : g + 3 * lower + 10 * estimate_.coinsLeft(engine_.state()),
+                   n);
+    }
+
+    void win(std::uint32_t node, std::uint8_t move)
+    {
+        const std::uint32_t ticks = store_.ticks(node);
+        if (ticks < winTicks_) {
+            won_ = true;
+            winFrom_ = node;
+            winMove_ = move;
+            winTicks_ = ticks;
+        }
+    }
+
+    // Now and then: progress, cancel and the limits; true with the reason when one stops it.
+    bool overLimit(std::string& why)
+    {
+        const std::size_t bytes = store_.bytes() + open_.bytes();
+        peak_ = std::max(peak_, bytes);
+        const double t = since(begun_);
+        if (setup_.limits.progress)
+            setup_.limits.progress({store_.size(), bytes, t});
+        auto after = [&] {
+            return " ist nach " + count(store_.size(), "Zustand", "Zuständen") + " erreicht.";
+        };
+        if (setup_.limits.cancel && setup_.limits.cancel->load())
+            why = "Die Suche wurde abgebrochen.";
+        else if (full_ || bytes > setup_.memoryBytes)
+            why = "Die Speichergrenze von " + megabytes(setup_.memoryBytes) + after();
+        else if (setup_.seconds > 0 && t > setup_.seconds)
+            why = "Die Zeitgrenze von " + seconds(setup_.seconds) + after();
+        return !why.empty();
+    }
+
+    Result finish(Result r)
+    {
+        r.states = store_.size();
+        r.bytes = std::max(peak_, store_.bytes() + open_.bytes());
+        r.seconds = since(begun_);
+        const bool stopped = !r.why.empty();
+        if (won_) {
+            r.verdict = Verdict::Won;
+            r.recording = path(winFrom_);
+            appendMove(r.recording, winMove_);
+            r.ticks = static_cast<int>(winTicks_);
+            for (char c : r.recording) r.steps += c != '.';
+        } else if (setup_.known && setup_.known->verdict == Verdict::Won) {
+            const std::size_t states = r.states;
+            const std::size_t bytes = r.bytes;
+            const double secs = r.seconds;
+            const std::string why = r.why;
+            r = *setup_.known;  // nothing shorter found
+            r.states = states;
+            r.bytes = bytes;
+            r.seconds = secs;
+            r.why = why;
+        } else if (!stopped) {
+            r.verdict = setup_.coarse ? Verdict::Unknown : Verdict::NoWin;
+            r.why = setup_.coarse ? "Die grobe Suche hat nichts gefunden."
+                                  : "Alle erreichbaren Zustände sind durchsucht (" +
+                                        std::to_string(store_.size()) + ").";
+            return r;
+        } else {
+            r.verdict = Verdict::Unknown;
+            return r;
+        }
+        // A win: the fewest when nothing shorter is left open; otherwise the limit and the
+        // bound reached so far.
+        r.fewest = fewest_ && !stopped;
+        r.lowerBound = r.fewest ? r.ticks : stopped && fewest_ ? std::min(r.ticks, lowerBound()) : 0;
+        if (!fewest_ || !stopped)
+            r.why.clear();
+        return r;
     }
 
     std::string path(std::uint32_t n) const
@@ -259,12 +284,22 @@ private:
 
     Engine& engine_;
     SearchSetup setup_;
-    bool forestMatters_;
+    int pace_, perTick_;
+    bool fewest_;
     KeyCodec codec_;
     Estimate estimate_;
     Store store_;
-    WorldState start_;
+    Open open_;
+    std::vector<std::uint8_t> key_;
+    WorldState start_, s_, a_;
     int startTicks_;
+    std::uint32_t root_ = 0;
+    int floor_ = 0;  // the priority of the last state taken
+    Clock::time_point begun_;
+    bool won_ = false, full_ = false;
+    std::uint32_t winFrom_ = 0, winTicks_ = std::numeric_limits<std::uint32_t>::max();
+    std::uint8_t winMove_ = 0;
+    std::size_t peak_ = 0, expanded_ = 0;
 };
 
 }  // namespace
@@ -291,44 +326,59 @@ bool react(Engine& engine, int ticks, int& caughtAt)
     return true;
 }
 
+namespace {
+
+// The figures of `part` added to those of `r`.
+void addCosts(Result& r, const Result& part)
+{
+    r.states += part.states;
+    r.bytes = std::max(r.bytes, part.bytes);
+    r.seconds += part.seconds;
+}
+
+bool hasForest(const WorldState& s)
+{
+    for (int i = 0; i < kCells; ++i)
+        if (s.area(i % kColumns, i / kColumns) == Forest)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 Result searchFrom(Engine& engine, const WorldState start, int startTicks, const Options& o, int forcedFirst,
                   double share)
 {
-    const auto begun = std::chrono::steady_clock::now();
+    const auto begun = Clock::now();
     SearchSetup setup{o.player, o.limits, o.goal};
     setup.forcedFirst = forcedFirst;
     setup.memoryBytes = static_cast<std::size_t>(static_cast<double>(o.limits.memoryBytes) * share);
     setup.seconds = o.limits.seconds * share;
-    Result coarse;
-    bool triedCoarse = false;
-    bool forest = false;
-    for (int i = 0; i < kCells && !forest; ++i) forest = start.area(i % kColumns, i / kColumns) == Forest;
-    if (o.goal == Goal::AnyWin && start.guards > 0 && forest) {
-        // First a quick look that does not tell trampled forest from standing (it matters only
-        // to guards and stones): it finds most wins at once; what it finds is a real win, but
-        // what it misses proves nothing.
-        SearchSetup quick = setup;
-        quick.coarse = true;
-        quick.memoryBytes = setup.memoryBytes / 4;
-        quick.seconds = setup.seconds > 0 ? setup.seconds / 4 : 0;
-        Search first(engine, start, startTicks, quick);
-        coarse = first.run();
-        triedCoarse = true;
-        if (coarse.verdict == Verdict::Won)
-            return coarse;
-        if (o.limits.cancel && o.limits.cancel->load())
-            return coarse;
+    // First a quick look for any win, where there are guards and forest one that does not tell
+    // trampled forest from standing (it matters only to guards and stones; what it finds is a
+    // real win, what it misses proves nothing). For the fewest ticks always: the proof then has
+    // a win to beat from the start, and a win to show when a limit stops it.
+    SearchSetup quick = setup;
+    quick.goal = Goal::AnyWin;
+    quick.coarse = start.guards > 0 && hasForest(start);
+    quick.memoryBytes = setup.memoryBytes / 4;
+    quick.seconds = setup.seconds > 0 ? setup.seconds / 8 : 0;
+    Result first;
+    const bool look = o.goal == Goal::Fewest || quick.coarse;
+    if (look) {
+        first = Search(engine, start, startTicks, quick).run();
+        const bool cancelled = o.limits.cancel && o.limits.cancel->load();
+        if ((o.goal == Goal::AnyWin && first.verdict == Verdict::Won) || first.verdict == Verdict::NoWin ||
+            cancelled)
+            return first;
+        if (first.verdict == Verdict::Won)
+            setup.known = &first;
     }
-    const double used = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
     if (setup.seconds > 0)
-        setup.seconds = std::max(0.001, setup.seconds - used);
-    Search exact(engine, start, startTicks, setup);
-    Result r = exact.run();
-    if (triedCoarse) {
-        r.states += coarse.states;
-        r.bytes = std::max(r.bytes, coarse.bytes);
-        r.seconds += coarse.seconds;
-    }
+        setup.seconds = std::max(0.001, setup.seconds - since(begun));
+    Result r = Search(engine, start, startTicks, setup).run();
+    if (look)
+        addCosts(r, first);
     return r;
 }
 

@@ -70,4 +70,16 @@ inline std::string openRoom(bool guard = true, bool forest = false)
     return drawn(rows);
 }
 
+// The open room with forest and its guard, and a coin in the corner that no one can take: the
+// stone before it could only be pushed onto it. Only a search through every state shows that,
+// and there are far more of them than a small limit holds.
+inline std::string sealedCoinRoom()
+{
+    std::string line = openRoom(true, true);
+    line[1 * 20 + 17] = '7';
+    line[1 * 20 + 18] = '2';
+    line[2 * 20 + 18] = '1';
+    return line;
+}
+
 }  // namespace kemuret::testing

@@ -174,16 +174,37 @@ TEST(Solver, FewestTicksAreProvedOrNotClaimed)
     EXPECT_FALSE(solve(line, {}).fewest);  // any win is not a proof of the shortest
 }
 
-TEST(Solver, ALimitGivesUnknownNeverAProof)
+TEST(Solver, ALimitGivesTheWinInHandNeverAProof)
 {
-    const std::string line = kemuret::testing::openRoom(true, true);
+    // World 15 of the shipped set: three rings, five soldiers; proved in a few thousand states.
+    std::vector<kemuret::WorldLine> lines;
+    std::string error;
+    ASSERT_TRUE(kemuret::readWorldFile(KEMURET_SOURCE_DIR "/worlds/game.dat",
+                                       kemuret::WorldFileReader::LineEnds::Cr, lines, error))
+        << error;
+    ASSERT_GE(lines.size(), 15u);
+    const std::string line = lines[14].text;
     Options tight;
     tight.goal = Goal::Fewest;
-    tight.limits.memoryBytes = 1 << 20;
+    tight.limits.memoryBytes = 160 << 10;
     Result r = solve(line, tight);
-    EXPECT_EQ(r.verdict, Verdict::Unknown);
-    EXPECT_NE(r.why.find("Speichergrenze von 1 MB"), std::string::npos) << r.why;
-    EXPECT_LT(r.bytes, std::size_t{2} << 20);
+    ASSERT_EQ(r.verdict, Verdict::Won) << describe(r);
+    EXPECT_FALSE(r.fewest);
+    EXPECT_NE(r.why.find("Speichergrenze von 160 kB"), std::string::npos) << r.why;
+    EXPECT_NE(describe(r).find("nicht bewiesen, dass kein Sieg kürzer ist"), std::string::npos)
+        << describe(r);
+    EXPECT_EQ(replay(line, r.recording).end, Replay::End::Won);
+    EXPECT_LT(r.bytes, std::size_t{320} << 10);
+    // The bound it names holds: the proved fewest is no lower, and the win in hand no shorter.
+    Options roomy;
+    roomy.goal = Goal::Fewest;
+    const Result best = solve(line, roomy);
+    ASSERT_TRUE(best.fewest) << describe(best);
+    EXPECT_GT(r.lowerBound, 0);
+    EXPECT_LE(r.lowerBound, best.ticks);
+    EXPECT_GE(r.ticks, best.ticks);
+    EXPECT_EQ(best.lowerBound, best.ticks);
+    EXPECT_TRUE(best.why.empty()) << best.why;
 
     std::atomic<bool> cancel{true};
     Options cancelled;
@@ -277,8 +298,8 @@ TEST(Solver, APatrolIsTheCellsAGuardVisits)
 TEST(Solver, AnExhaustiveSearchSeesTheSameStatesWhateverItsGoal)
 {
     // The guard walks up to the forest and back, for ever between the hero and the coin. With
-    // guards and forest the quick first look runs before the exact search; the exact search
-    // then sees every reachable state, as the one for the fewest ticks does.
+    // guards and forest the quick first look runs before the exact search, whatever the goal;
+    // the exact search then sees every reachable state, as the one for the fewest ticks does.
     const std::string line = drawn({"#############", "#@.%.....G$D#"});
     Options fewest;
     fewest.goal = Goal::Fewest;
@@ -287,5 +308,5 @@ TEST(Solver, AnExhaustiveSearchSeesTheSameStatesWhateverItsGoal)
     ASSERT_EQ(exact.verdict, Verdict::NoWin) << describe(exact);
     ASSERT_EQ(any.verdict, Verdict::NoWin) << describe(any);
     EXPECT_EQ(any.why, exact.why);        // "Alle erreichbaren Zustände sind durchsucht (N). ..."
-    EXPECT_GT(any.states, exact.states);  // the quick look's states come on top
+    EXPECT_EQ(any.states, exact.states);  // the same quick look comes before either
 }

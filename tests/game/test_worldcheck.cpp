@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The world checker shared by the editor and kemuret-check.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <sstream>
@@ -378,4 +381,32 @@ TEST(CheckFiles, RecordingsMustWinTheirWorlds)
         }
     }
     EXPECT_EQ(run({worlds}, (dir.path() / "none.wins").string()).status, 2);
+}
+
+// Recordings are read alongside the worlds: ten million empty ones (10 MB of bare LFs) take
+// no more memory than three. Measured in a child of its own, whose peak is its own.
+TEST(CheckFiles, RecordingsAreReadInConstantMemory)
+{
+    TempDir dir;
+    const std::string worlds =
+        dir.write("w.dat", worldFile({kemuret::testing::trivialWorld(), kemuret::testing::trivialWorld(),
+                                      kemuret::testing::trivialWorld()}));
+    const std::string wins = dir.write("w.wins", std::string(10'000'000, '\n'));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rusage before{}, after{};
+        ::getrusage(RUSAGE_SELF, &before);
+        const FileRun r = run({worlds}, wins);
+        ::getrusage(RUSAGE_SELF, &after);
+        const long grownKiB = after.ru_maxrss - before.ru_maxrss;
+        if (r.out.find("w.wins: Warnung: 10.000.000 Aufnahmen für 3 Welten.") == std::string::npos &&
+            r.out.find("w.wins: Warnung: 10000000 Aufnahmen für 3 Welten.") == std::string::npos)
+            ::_exit(2);
+        ::_exit(grownKiB < 32 * 1024 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: grew by 32 MB or more, 2: no count of the recordings";
 }

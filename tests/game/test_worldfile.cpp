@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The world file reader on its own: why it fails, what it opens, where lines end.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "fake_screen.h"
+#include "game/rules/texts.h"
 
 using namespace kemuret;
 using namespace kemuret::testing;
@@ -240,4 +247,151 @@ TEST(ReaderPaths, ForeignFolderNameIsKeptAsBytes)
     EXPECT_TRUE(screen.messages.empty()) << screen.messages[0].text;
     EXPECT_EQ(game.worldFile(), (folder / "game.dat").string());
     EXPECT_TRUE(game.hasHero());
+}
+
+// ------------------------------------------------------------------ reads that end
+
+namespace {
+
+// Runs `body` in a child that an alarm ends after `seconds`; its exit status, or 128 +
+// the signal that ended it (SIGALRM when it hung).
+int inChildWithin(unsigned seconds, const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(seconds);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// What every way of reading says about `path`: 0 when all of them fail with `expected`.
+int everyReadFails(const std::filesystem::path& path, ReadFailure expected)
+{
+    WorldFileReader reader;
+    if (reader.open(path)) {
+        WorldLine line;
+        while (reader.readLine(line)) {
+        }
+        if (!reader.failed())
+            return 1;
+    }
+    if (reader.failure() != expected)
+        return 2;
+    reader.close();  // a trace pipe has one reader at a time
+    std::string error;
+    if (countWorlds(path, Ends::CrOrLf, error) != -1 || error != readFailureText(expected))
+        return 3;
+    std::vector<WorldLine> lines;
+    if (readWorldFile(path, Ends::Cr, lines, error) || error != readFailureText(expected))
+        return 4;
+    return 0;
+}
+
+}  // namespace
+
+// /proc/kmsg is a "regular" file whose read() waits for the next kernel message. Reading
+// it needs the right to read the kernel log; waiting messages are taken from it, which is
+// why the test looks first and leaves them alone.
+TEST(ReaderEnds, KernelLogNeverBlocks)
+{
+    const int fd = ::open("/proc/kmsg", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        GTEST_SKIP() << "/proc/kmsg cannot be opened here (" << std::strerror(errno) << ")";
+    pollfd p{fd, POLLIN, 0};
+    const int waiting = ::poll(&p, 1, 0);
+    ::close(fd);
+    if (waiting != 0)
+        GTEST_SKIP() << "kernel messages are waiting; reading would take them from the log";
+    TempDir dir;
+    const auto link = dir.path() / "game.dat";
+    std::filesystem::create_symlink("/proc/kmsg", link);
+    EXPECT_EQ(inChildWithin(10, [&] { return everyReadFails(link, ReadFailure::WouldBlock); }), 0);
+}
+
+// The same kind of file where the kernel log cannot be tried: trace_pipe of a tracefs of
+// the test's own (a private mount), a regular file whose read() waits for trace events.
+TEST(ReaderEnds, TracePipeNeverBlocks)
+{
+    TempDir dir;
+    const auto mountPoint = dir.path() / "tracing";
+    std::filesystem::create_directory(mountPoint);
+    const int status = inChildWithin(10, [&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("nodev", mountPoint.c_str(), "tracefs", 0, nullptr) != 0)
+            return 77;
+        const auto link = dir.path() / "game.dat";
+        std::filesystem::create_symlink(mountPoint / "trace_pipe", link);
+        return everyReadFails(link, ReadFailure::WouldBlock);
+    });
+    if (status == 77)
+        GTEST_SKIP() << "no tracefs of our own here";
+    EXPECT_EQ(status, 0) << (status == 128 + SIGALRM ? "the read blocked" : "");
+}
+
+// /proc/self/pagemap tells the size 0 and reads as hundreds of gigabytes.
+TEST(ReaderEnds, EndlessProcFileStopsAtTheBound)
+{
+    TempDir dir;
+    const auto link = dir.path() / "game.dat";
+    std::filesystem::create_symlink("/proc/self/pagemap", link);
+    if (::access(link.c_str(), R_OK) != 0)
+        GTEST_SKIP() << "/proc/self/pagemap cannot be read here";
+    EXPECT_EQ(inChildWithin(20, [&] { return everyReadFails(link, ReadFailure::TooLarge); }), 0);
+    EXPECT_NE(readFailureText(ReadFailure::TooLarge).find("64 MB"), std::string::npos);
+}
+
+// A file of exactly the bound is read (sparse, so it costs no disk); one byte more is
+// refused by its size at once.
+TEST(ReaderEnds, BoundIsTheLargestFileRead)
+{
+    TempDir dir;
+    const std::string path = dir.write("big.gam", "4 5 2\r\n");
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kMaxWorldFileBytes)), 0);
+    std::string error;
+    EXPECT_EQ(countWorlds(path, Ends::Cr, error), 2) << error;
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kMaxWorldFileBytes + 1)), 0);
+    WorldFileReader reader;
+    EXPECT_FALSE(reader.open(path));
+    EXPECT_EQ(reader.failure(), ReadFailure::TooLarge);
+    EXPECT_EQ(everyReadFails(path, ReadFailure::TooLarge), 0);
+}
+
+// The game itself: "Neu" with a game.dat that links to such a file ends at once in the one
+// load-failure message, as every other failed load does.
+TEST(ReaderEnds, NewGameOnSuchAFileShowsTheLoadFailure)
+{
+    TempDir dir;
+    const auto mountPoint = dir.path() / "tracing";
+    std::filesystem::create_directory(mountPoint);
+    for (const char* target : {"/proc/self/pagemap", "trace_pipe"}) {
+        SCOPED_TRACE(target);
+        const int status = inChildWithin(10, [&] {
+            std::filesystem::path linked = target;
+            if (linked.is_relative()) {
+                if (::unshare(CLONE_NEWNS) != 0 ||
+                    ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                    ::mount("nodev", mountPoint.c_str(), "tracefs", 0, nullptr) != 0)
+                    return 77;
+                linked = mountPoint / linked;
+            }
+            const auto folder = dir.path() / "game";
+            std::filesystem::create_directory(folder);
+            std::filesystem::create_symlink(linked, folder / "game.dat");
+            std::filesystem::current_path(folder);
+            FakeScreen screen;
+            TestGame game(screen);
+            game.start();
+            const Outcome o = game.newGame();
+            if (!o.has(Outcome::LoadFailed) || screen.messages.size() != 1)
+                return 1;
+            return screen.messages[0].text == texts::loadFailure((folder / "game.dat").string()) ? 0 : 2;
+        });
+        if (status == 77)
+            continue;  // no tracefs of our own here
+        EXPECT_EQ(status, 0) << (status == 128 + SIGALRM ? "the load did not end" : "");
+        std::filesystem::remove_all(dir.path() / "game");
+    }
 }

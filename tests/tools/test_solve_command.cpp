@@ -82,6 +82,8 @@ TEST(SolveCommand, ExitStatusIsTheWorstVerdict)
                                               kemuret::testing::trivialWorld()}));
     const std::string room =
         dir.write("room.dat", kemuret::testing::worldFile({kemuret::testing::openRoom(true, true)}));
+    const std::string plug =
+        dir.write("plug.dat", kemuret::testing::worldFile({kemuret::testing::sealedCoinRoom()}));
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -96,10 +98,13 @@ TEST(SolveCommand, ExitStatusIsTheWorstVerdict)
         {{"--replay", "...RR", file, "1"}, 0, "gewonnen mit Zeichen 5 von 5", ""},
         {{"--replay", "...R", file, "1"}, 1, "nicht fertig", ""},
         {{"--report", file}, 1, "   2 kein Sieg", ""},
+        // A limit stops the proof: the win in hand, said to be unproved, with its bound.
         {{"--memory", "1", "--fewest", std::string(KEMURET_SOURCE_DIR) + "/worlds/game.dat", "20"},
-         3,
-         "",
-         "unentschieden: Die Speichergrenze von 1 MB"},
+         0,
+         "...",
+         "nicht bewiesen, dass kein Sieg kürzer ist; keiner hat weniger als "},
+        // Unknown only when no win at all was found.
+        {{"--memory", "1", "--fewest", plug}, 3, "", "unentschieden: Die Speichergrenze von 1 MB"},
     };
     for (const auto& c : cases) {
         std::string joined;

@@ -186,6 +186,7 @@ private slots:
     void openingAFileThatCannotBeRead();
     void openingAFileOfManyWorldsAsksFirst();
     void mainWindowOpensTheEditorOnce();
+    void readOnlyFileIsReplacedOnlyWhenTheDesignerSaysSo();
 
 private:
     EditorWindow* make(const QString& path, std::vector<WorldCodes> worlds);
@@ -726,6 +727,42 @@ void TestEditor::mainWindowOpensTheEditorOnce()
 
     QVERIFY(!QFile::exists(dir.filePath("fromMenu.gam")));
     delete editor.data();
+}
+
+// "O.K." on a read-only file asks first; "Abbrechen" keeps file and editor, "Speichern"
+// writes, and the file stays read-only.
+void TestEditor::readOnlyFileIsReplacedOnlyWhenTheDesignerSaysSo()
+{
+    const QString path = dir.filePath("locked.gam");
+    const QByteArray old = bytesOf({playable()});
+    writeAll(path, old);
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+    EditorWindow* e = make(path, {playable()});
+    QVERIFY(e);
+    drag(e->field(), cellIndex(10, 10), cellIndex(11, 10));
+    const std::vector<WorldCodes> edited = e->document().worlds();
+    {
+        Boxes boxes({QStringLiteral("Abbrechen")});
+        e->saveAndClose();
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.first().startsWith(QString::fromUtf8("Die Datei ist schreibgeschützt.")),
+                 qPrintable(boxes.texts.first()));
+        QVERIFY2(boxes.texts.first().contains(QDir::toNativeSeparators(path)),
+                 qPrintable(boxes.texts.first()));
+    }
+    QCOMPARE(readAll(path), old);
+    QVERIFY(!editor.isNull());
+    QVERIFY(e->document().modified());
+    {
+        Boxes boxes({QStringLiteral("Speichern")});
+        e->saveAndClose();
+        QCOMPARE(boxes.texts.size(), 1);
+    }
+    QCOMPARE(readAll(path), bytesOf(edited));
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, 0444u);
+    QTRY_VERIFY(editor.isNull());
 }
 
 QTEST_MAIN(TestEditor)

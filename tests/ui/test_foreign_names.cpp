@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // File names that are not UTF-8 (a Latin-1 folder "welt-ä") reach the file system as the
 // bytes they are, from the dialogs of the main window to the load.
+#include <sys/wait.h>
 #include <unistd.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -16,6 +18,7 @@
 #include <fstream>
 
 #include "ui/editorwindow.h"
+#include "ui/filenames.h"
 #include "ui/mainwindow.h"
 
 using namespace kemuret;
@@ -36,6 +39,8 @@ public:
     int dialogs = 0;
     QStringList listed;  // the files the dialog showed
     QStringList boxes;
+    QString lookIn;       // the folder its "look in" box names
+    QStringList history;  // and the folders it remembers
 
 private:
     void poll()
@@ -47,6 +52,8 @@ private:
         if (auto* d = qobject_cast<QFileDialog*>(w)) {
             ++dialogs;
             listed = d->directory().entryList(QDir::Files);
+            if (auto* combo = d->findChild<QComboBox*>(QStringLiteral("lookInCombo")))
+                lookIn = combo->currentText();
             d->selectFile(name_);
             QMetaObject::invokeMethod(d, &QDialog::accept, Qt::QueuedConnection);
         } else if (auto* b = qobject_cast<QMessageBox*>(w)) {
@@ -88,6 +95,7 @@ private slots:
     void cleanup();
     void loadGameInALatin1Folder();
     void editorInALatin1Folder();
+    void privateFolderOfAKilledGameIsRemoved();
 
 private:
     QTemporaryDir dir;
@@ -125,6 +133,44 @@ void TestForeignNames::loadGameInALatin1Folder()
     QCOMPARE(main.game().worldFile(), (folder / "x.gam").string());
     QVERIFY(main.game().hasHero());
     QCOMPARE(main.game().cell(2).tag, std::string_view("5"));
+    // The player sees his folder, not the private one that leads to it.
+    QCOMPARE(answer.lookIn, QFile::decodeName(QByteArray::fromStdString(folder.string())));
+}
+
+namespace {
+
+// The private dialog folders of process `pid` in the temporary folder.
+QStringList dialogFoldersOf(pid_t pid)
+{
+    return QDir(QDir::tempPath())
+        .entryList({QStringLiteral("kemuret-dialog-%1-*").arg(pid)},
+                   QDir::Dirs | QDir::Hidden | QDir::System);
+}
+
+}  // namespace
+
+// A game killed while its dialog is open leaves the private folder; the next start removes
+// it, and nothing the link inside it leads to.
+void TestForeignNames::privateFolderOfAKilledGameIsRemoved()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const DialogFolder start(folder.string());
+        ::_exit(start.shown().startsWith(QDir::tempPath()) ? 0 : 1);  // killed: no clean-up runs
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QCOMPARE(dialogFoldersOf(child).size(), 1);
+    QVERIFY(removeStaleDialogFolders() >= 1);
+    QCOMPARE(dialogFoldersOf(child), QStringList{});
+    QVERIFY(std::filesystem::exists(folder / "x.gam"));
+
+    // The folders of living programs stay, this one's included.
+    const DialogFolder mine(folder.string());
+    QCOMPARE(dialogFoldersOf(::getpid()).size(), 1);
+    removeStaleDialogFolders();
+    QCOMPARE(dialogFoldersOf(::getpid()).size(), 1);
 }
 
 void TestForeignNames::editorInALatin1Folder()

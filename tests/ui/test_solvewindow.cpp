@@ -73,7 +73,7 @@ void TestSolveWindow::cancelStopsTheSearchWhileTheWindowStaysAlive()
         nullptr, [](const std::string&) {}, [](int, const WorldCodes&) { return true; });
     solver::Options fewest;
     fewest.goal = solver::Goal::Fewest;
-    w.start(0, codesOf(kemuret::testing::openRoom(true, true)), fewest);
+    w.start(0, codesOf(kemuret::testing::sealedCoinRoom()), fewest);
     w.show();
     // Progress arrives through the event loop while the search goes on.
     QTRY_VERIFY_WITH_TIMEOUT(w.progressBar()->value() > 0, 10000);

@@ -412,6 +412,7 @@
         const unit = scale / (window.devicePixelRatio || 1);
         frame.style.left = `${Math.max(0, origin.left + window.scrollX + tw(left) * unit)}px`;
         frame.style.top = `${Math.max(0, origin.top + window.scrollY + tw(top) * unit - 18 * unit)}px`;
+        draggable(frame, frame.querySelector(".caption"));
         const w = { frame, body, close: null, timers: [] };
         w.close = () => {
             for (const t of w.timers) clearInterval(t);
@@ -422,6 +423,30 @@
         openWindows[key] = w;
         fill(w);
         windowLayer.appendChild(frame);
+    }
+
+    // The windows beside the game move with their caption bar, as windows do.
+    function draggable(frame, bar) {
+        bar.addEventListener("pointerdown", (e) => {
+            if (e.button !== 0)
+                return;
+            e.preventDefault();
+            windowLayer.appendChild(frame);  // to the front
+            const dx = e.pageX - frame.offsetLeft, dy = e.pageY - frame.offsetTop;
+            bar.setPointerCapture(e.pointerId);
+            const move = (m) => {
+                frame.style.left = `${Math.max(0, m.pageX - dx)}px`;
+                frame.style.top = `${Math.max(0, m.pageY - dy)}px`;
+            };
+            const stop = () => {
+                bar.removeEventListener("pointermove", move);
+                bar.removeEventListener("pointerup", stop);
+                bar.removeEventListener("pointercancel", stop);
+            };
+            bar.addEventListener("pointermove", move);
+            bar.addEventListener("pointerup", stop);
+            bar.addEventListener("pointercancel", stop);
+        });
     }
 
     // An absolutely placed child in twips, as the desktop's window layout has it.
@@ -576,7 +601,7 @@
                 l.setAttribute("y2", tw(y2) + 0.5);
                 lines.appendChild(l);
             }
-            place(pages[3], lines, 0, 0, 5895, 4695);
+            place(pages[3], lines, 0, 0, 5895, 4695).style.height = `calc(var(--u) * ${tw(4695)})`;
             label(pages[3], "Klick auf das Feld, mit dem du malen möchtest.", 3960, 1200, 1815, 975);
             label(pages[3], "Hier kannst du per Mausklick deine Welten erschaffen.", 0, 1560, 1215, 1215, "right");
             label(pages[3], "O.K.:Welt speichern und beenden", 4080, 2520, 1815, 615);
@@ -635,8 +660,10 @@
         // F1 and F5 are the game's: no help page, no reload.
         if (e.key === "F1" || e.key === "F5") {
             e.preventDefault();
-            if (!held() && !e.repeat)
+            if (!held() && !e.repeat) {
+                closeMenus();
                 (e.key === "F1" ? menunew : menuend)();
+            }
             return;
         }
         if (boxes.length > 0) {

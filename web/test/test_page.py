@@ -351,6 +351,27 @@ class WebPage(unittest.TestCase):
             time.sleep(0.1)
         self.assertEqual(self.console_errors(), [])
 
+    def test_game_over_holds_the_game_until_its_box_is_answered(self):
+        path = self.fixture("waechter.gam", world_line(["1111111111", "6  4", "1111111111"]))
+        self.open()
+        self.choose_file(path)
+        self.tick(15)
+        self.assertEqual(self.state()["lives"], 0)
+        self.assertIsNone(self.box_text())
+        self.tick(3)
+        self.assertEqual(self.wait_box(), "Game Over")
+        self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "#modal .caption").text, "Der Tempel des Kemuret")
+        shot = self.canvas()[2]
+        self.tick(10)
+        self.keys(Keys.ARROW_LEFT)
+        self.assertEqual(self.canvas()[2], shot)
+        self.keys(Keys.ENTER)
+        self.assertIsNone(self.box_text())
+        s = self.state()
+        self.assertEqual((s["world"], s["lives"], s["points"], s["held"]), (1, 5, 0, False))
+        self.tick(3)
+        self.assertEqual(self.state()["lives"], 4)
+
     def test_the_quit_question_holds_the_ticks(self):
         path = self.fixture("waechter.gam", world_line(["1111111111", "6  4", "1111111111"]))
         self.open()
@@ -382,11 +403,12 @@ class WebPage(unittest.TestCase):
         time.sleep(0.6)
         self.assertNotEqual(self.canvas()[2], first, "the guard did not walk on after the question")
         # The quit picture asks its own question; Ja ends the game.
-        ActionChains(self.driver).move_to_element_with_offset(
-            self.driver.find_element(By.ID, "screen"), 0, 0).perform()
-        self.js("""const c = document.getElementById('screen'), r = c.getBoundingClientRect();
-            c.dispatchEvent(new MouseEvent('click', {clientX: r.left + r.width * (444 + 15) / 513,
-                                                     clientY: r.top + r.height * (248 + 13) / 319}));""")
+        screen = self.driver.find_element(By.ID, "screen")
+        unit = screen.size["width"] / CLIENT[0]
+        # The middle of the quit picture, as an offset from the middle of the canvas.
+        dx = (STATUS_AT[0] + 28 + 15) * unit - screen.size["width"] / 2
+        dy = (STATUS_AT[1] + 240 + 13) * unit - screen.size["height"] / 2
+        ActionChains(self.driver).move_to_element_with_offset(screen, int(dx), int(dy)).click().perform()
         self.assertEqual(self.wait_box(), "Wollen sie wirklich beenden? ")
         self.box_button("Ja").click()
         self.assertFalse(self.driver.find_element(By.ID, "ended").get_attribute("hidden"))
@@ -396,16 +418,14 @@ class WebPage(unittest.TestCase):
         self.open()
         self.choose_file(path)
         self.assertIsNone(self.box_text())
-        self.assertEqual(self.state(), {**self.state(), "world": 1, "lives": 5, "points": 0})
+        s = self.state()
+        self.assertEqual((s["world"], s["lives"], s["points"]), (1, 5, 0))
+        # The coin opens the door, the door leads to the file's second world.
         self.keys(Keys.ARROW_RIGHT)
         self.assertEqual(self.state()["points"], 1)
         self.keys(Keys.ARROW_DOWN, Keys.ARROW_RIGHT)
-        self.assertEqual(self.state()["points"], 11)
-        self.assertEqual(self.state()["world"], 2)
-        # Winning the last world: the victory window, and the game goes on behind it.
-        self.keys(Keys.ARROW_RIGHT)
-        self.tick()
-        self.assertEqual(self.state()["world"], 2)
+        s = self.state()
+        self.assertEqual((s["world"], s["points"]), (2, 11))
         # A shipped chapter from the same box.
         self.open_menu_entry("menuloadgame")
         for b in self.driver.find_elements(By.CSS_SELECTOR, "#modal .shipped button"):
@@ -432,6 +452,12 @@ class WebPage(unittest.TestCase):
         self.assertEqual(self.state()["points"], 1)
         self.keys(Keys.ARROW_RIGHT)
         self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#windows .victory")), 1)
+        # It moves with its caption bar.
+        at = victory[0].location
+        ActionChains(self.driver).drag_and_drop_by_offset(
+            victory[0].find_element(By.CSS_SELECTOR, ".caption"), 40, 30).perform()
+        moved = victory[0].location
+        self.assertEqual((moved["x"] - at["x"], moved["y"] - at["y"]), (40, 30))
         victory[0].find_element(By.TAG_NAME, "button").click()
         self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#windows .victory"), [])
 
@@ -442,6 +468,8 @@ class WebPage(unittest.TestCase):
             "acht.gam": world_line(["4  8"]),
             "neun.gam": world_line(["4", "9"]),
             "wachen.gam": world_line(["4", "666666666666666666666", "666666666666666666666"]),
+            "leer.gam": b"",
+            "Wächter & 8.gam": world_line(["4 6 8"]),
         }
         self.open()
         for name, content in cases.items():
@@ -459,6 +487,19 @@ class WebPage(unittest.TestCase):
         self.assertEqual(self.console_errors(), [])
 
 
+class EngineInWebAssembly(unittest.TestCase):
+    def test_every_shipped_recorded_win_still_wins(self):
+        replayer = os.path.join(os.path.dirname(os.path.abspath(WEB)), "web-build", "kemuret-replay-wins.js")
+        files = []
+        for name in sorted(os.listdir(WORLDS)):
+            if name == "game.dat" or name.endswith(".gam"):
+                files += [name, os.path.splitext(name)[0] + ".wins"]
+        self.assertIn("game.dat", files)
+        run = subprocess.run(["node", replayer, *files], cwd=WORLDS, capture_output=True, text=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stdout.count(" worlds won"), len(files) // 2)
+
+
 class WebPageAt2x(WebPage):
     scale = 2
 
@@ -469,7 +510,14 @@ class WebPageAt2x(WebPage):
         self.assertEqual(self.canvas()[0], 2)
         self.driver.save_screenshot(os.path.join(SHOTS, "page-2x.png"))
         self.js("document.getElementById('menuhow').click()")
-        self.driver.save_screenshot(os.path.join(SHOTS, "help-2x.png"))
+        self.driver.find_elements(By.CSS_SELECTOR, "#windows .help button.topic")[2].click()
+        self.driver.save_screenshot(os.path.join(SHOTS, "help-rules-2x.png"))
+        self.driver.find_elements(By.CSS_SELECTOR, "#windows .help button.topic")[3].click()
+        self.driver.save_screenshot(os.path.join(SHOTS, "help-editor-2x.png"))
+        self.driver.find_element(By.CSS_SELECTOR, "#windows .help button.plain").click()
+        self.choose_file(self.fixture("kurz.gam", world_line(["425"])))
+        self.keys(Keys.ARROW_RIGHT, Keys.ARROW_RIGHT)
+        self.driver.save_screenshot(os.path.join(SHOTS, "victory-2x.png"))
 
 
 class WebPageAt1x(WebPage):
@@ -479,14 +527,32 @@ class WebPageAt1x(WebPage):
         self.keys(Keys.F1)
         self.assertEqual(self.canvas()[0], 1)
         self.driver.save_screenshot(os.path.join(SHOTS, "page-1x.png"))
+        title = self.driver.find_element(By.CSS_SELECTOR, "#menugame > .title")
+        ActionChains(self.driver).move_to_element(title).click_and_hold().release().perform()
+        ActionChains(self.driver).move_to_element(self.driver.find_element(By.ID, "menueditor")).perform()
+        self.driver.save_screenshot(os.path.join(SHOTS, "menu-1x.png"))
         self.keys(Keys.F5)
         self.wait_box()
         self.driver.save_screenshot(os.path.join(SHOTS, "quit-1x.png"))
         self.keys(Keys.ESCAPE)
+        self.open_menu_entry("menuloadgame")
+        self.driver.save_screenshot(os.path.join(SHOTS, "choose-1x.png"))
+        self.keys(Keys.ESCAPE)
+        self.choose_file(self.fixture("acht.gam", world_line(["4  8"])))
+        self.wait_box()
+        self.driver.save_screenshot(os.path.join(SHOTS, "failure-1x.png"))
+        self.keys(Keys.ENTER)
         self.js("document.getElementById('menuabout').click()")
         self.driver.save_screenshot(os.path.join(SHOTS, "about-1x.png"))
+        self.driver.get(f"http://127.0.0.1:{self.port}/index.html?clock=test&touch=1")
+        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script("return document.body.dataset.ready"))
+        self.keys(Keys.F1)
+        before = self.canvas()[2]
+        self.driver.find_element(By.ID, "touch1").click()
+        self.assertNotEqual(self.canvas()[2], before, "the arrow button moved nobody")
+        self.driver.save_screenshot(os.path.join(SHOTS, "touch-1x.png"))
 
 
 if __name__ == "__main__":
     del WebPage  # run through the two scales only
-    unittest.main(argv=[sys.argv[0], "-v"])
+    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[4:])
