@@ -22,14 +22,14 @@ play: build
 
 # Only the summary when every test passes; the failing tests with their output otherwise.
 test: build
-	@./scripts/quietly.sh build/test.log "Testing (log: build/test.log)" ctest --preset dev -j $(JOBS)
+	@./scripts/quietly.sh --ctest build/test.log "Testing (log: build/test.log)" ctest --preset dev -j $(JOBS)
 	@grep -E "tests passed|Total Test time" build/test.log
 
 asan: deps
 	@./scripts/quietly.sh build-asan/configure.log "Configuring the sanitizer build" cmake --preset asan
 	@./scripts/quietly.sh build-asan/build.log "Building with sanitizers (log: build-asan/build.log)" \
 		cmake --build --preset asan -j $(JOBS)
-	@./scripts/quietly.sh build-asan/test.log "Testing with sanitizers (log: build-asan/test.log)" \
+	@./scripts/quietly.sh --ctest build-asan/test.log "Testing with sanitizers (log: build-asan/test.log)" \
 		ctest --preset asan -j $(JOBS)
 	@grep -E "tests passed|Total Test time" build-asan/test.log
 

@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Install check: builds the .deb, checks it with lintian (any error or warning fails), installs
 # it with apt-get, checks the manual pages and the tools, validates the menu entry and the
-# AppStream metainfo, starts the installed game the way the menu does (its Exec in its Path)
+# AppStream metainfo, asks xdg-mime whether a *.gam is a Kemuret world that the game opens,
+# starts the installed game the way the menu does (its Exec in its Path)
 # under Xvfb, chooses "Neu" with F1 and finds world 1 of the shipped game.dat on the screen, at
 # 1x, at QT_SCALE_FACTOR=2 and on a 144 dpi screen (at both every picture pixel must be a crisp
-# 2 x 2 square).
+# 2 x 2 square), and with --zoom 3 (3 x 3 squares, the window three times as large).
 # The package is removed again at the end (which checks the uninstall too).
 set -eu
 cd "$(dirname "$0")/.."
@@ -38,15 +39,20 @@ for f in /usr/games/kemuret /usr/games/kemuret-check /usr/games/kemuret-solve \
     /usr/share/man/man6/kemuret-solve.6.gz /usr/share/man/de/man6/kemuret.6.gz \
     /usr/share/doc/kemuret/copyright /usr/share/doc/kemuret/changelog.gz \
     /usr/share/kemuret/game.dat /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
+    /usr/share/mime/packages/kemuret.xml \
     /usr/share/icons/hicolor/32x32/apps/$id.png /usr/share/icons/hicolor/64x64/apps/$id.png \
     /usr/share/icons/hicolor/128x128/apps/$id.png; do
     grep -qx "$f" "$root/build-package/contents" || fail "$f is not in the package"
 done
-for f in worlds/*.gam; do
+for f in worlds/*.gam worlds/*.wins; do
     grep -qx "/usr/share/kemuret/${f#worlds/}" "$root/build-package/contents" || fail "$f is not in the package"
 done
+# The description in English (Debian's rule), its first line a short phrase.
+description=$(dpkg-deb -f "$deb" Description)
+echo "$description" | grep -q "tile puzzle game" || fail "the description is not the English one: $description"
+if echo "$description" | grep -q "[äöüß]"; then fail "the description is not in English: $description"; fi
 version=$(dpkg-deb -f "$deb" Version)
-grep -q "<release version=\"$version\"" packaging/$id.metainfo.xml \
+grep -q "<release version=\"$version\"" packaging/$id.metainfo.xml.in \
     || fail "the metainfo has no release $version"
 
 # --- install
@@ -68,8 +74,10 @@ page=$(man -L de -w kemuret 2>&1)
 [ "$page" = /usr/share/man/de/man6/kemuret.6.gz ] || fail "man kemuret shows $page in German"
 report=$(/usr/games/kemuret-check /usr/share/kemuret/game.dat /usr/share/kemuret/*.gam 2>&1) \
     || fail "kemuret-check on the installed worlds: $report"
-report=$(/usr/games/kemuret-solve /usr/share/kemuret/game.dat 1 --replay "$(sed -n 1p worlds/game.wins)" 2>&1) \
-    || fail "kemuret-solve does not win world 1 with its recorded win: $report"
+report=$(/usr/games/kemuret-solve /usr/share/kemuret/game.dat 1 --replay "$(sed -n 1p /usr/share/kemuret/game.wins)" 2>&1) \
+    || fail "kemuret-solve does not win world 1 with the installed recorded win: $report"
+report=$(/usr/games/kemuret-check --wins /usr/share/kemuret/kapitel2.wins /usr/share/kemuret/kapitel2.gam 2>&1) \
+    || fail "kemuret-check does not replay the installed wins of kapitel2: $report"
 
 desktop=/usr/share/applications/$id.desktop
 metainfo=/usr/share/metainfo/$id.metainfo.xml
@@ -78,9 +86,35 @@ report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: 
 report=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli: $report"
 if echo "$report" | grep -q '^[EWI]:'; then fail "appstreamcli: $report"; fi
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "launchable is not $id.desktop"
+grep -q '<summary xml:lang="de">' "$metainfo" || fail "the metainfo has no German summary"
+# One maintainer everywhere: the one of the .deb's Maintainer field.
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+team=${maintainer% <*}
+grep -qx "  <developer_name>$team</developer_name>" "$metainfo" || fail "the metainfo's developer is not $team"
+grep -qx "Upstream-Contact: $maintainer" /usr/share/doc/kemuret/copyright || fail "the copyright names another contact"
+zcat /usr/share/doc/kemuret/changelog.gz | grep -q "^ -- $maintainer  " || fail "the changelog names another maintainer"
+for page in man6/kemuret man6/kemuret-check man6/kemuret-solve de/man6/kemuret; do
+    zcat "/usr/share/man/$page.6.gz" | grep -qx "$team\." || fail "the manual page $page names other authors"
+done
+
+# --- world files open with the game: the type from shared-mime-info, the game for it from
+# the menu entry; both caches are rebuilt by dpkg triggers when the package is installed. As a
+# desktop without a name asks (mimetype), and as GNOME asks (gio).
+mime=application/x-kemuret-world
+mkdir -p "$root/build-package/mime"
+cp /usr/share/kemuret/kapitel2.gam "$root/build-package/mime/Meine Welt.gam"
+for desktop_name in "" GNOME; do
+    type=$(XDG_CURRENT_DESKTOP=$desktop_name xdg-mime query filetype "$root/build-package/mime/Meine Welt.gam") \
+        || fail "xdg-mime query filetype failed (${desktop_name:-no desktop})"
+    [ "$type" = "$mime" ] || fail "xdg-mime calls a *.gam $type (${desktop_name:-no desktop}), not $mime"
+done
+opener=$(xdg-mime query default "$mime")
+[ "$opener" = "$id.desktop" ] || fail "xdg-mime opens $mime with '$opener', not $id.desktop"
 
 key() { sed -n "s/^$1=//p" "$desktop" | head -n 1; }
 [ "$(key Icon)" = "$id" ] || fail "Icon= is not $id"
+[ "$(key MimeType)" = "$mime;" ] || fail "MimeType= is not $mime;"
+key Exec | grep -q ' %f$' || fail "Exec= does not take the file (%f)"
 exec_line=$(key Exec | sed 's/ *%[fFuUdDnNickvm]//g')
 path=$(key Path)
 [ -f "$path/game.dat" ] || fail "Path=$path holds no game.dat"
@@ -163,11 +197,36 @@ xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t14
 run xft-dpi-144 2
 xprop -root -remove RESOURCE_MANAGER
 [ "${size%x*}" -eq $((2 * ${size1%x*})) ] || fail "the window is $size at 144 dpi, but $size1 at 96 dpi"
-echo "ci-check: window $size1 at 96 dpi, twice as large at QT_SCALE_FACTOR=2 and at 144 dpi"
+game_env=""
+exec_line="$exec_line --zoom 3"
+run zoom-3 3
+[ "$size" = "$((3 * ${size1%x*}))x$((3 * ${size1#*x}))" ] || fail "the window is $size with --zoom 3, but $size1 at 1x"
+echo "ci-check: window $size1 at 96 dpi, twice as large at QT_SCALE_FACTOR=2 and at 144 dpi, three times with --zoom 3"
+
+# --- a world file opened as a file manager opens it: xdg-open finds its type, the menu entry
+# for it and that entry's Exec, and the game plays the file at once (no F1).
+scale=1
+cp /usr/share/kemuret/kapitel2.gam "$out/Meine Welt.gam"
+env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR xdg-open "$out/Meine Welt.gam" >"$out/xdg-open.log" 2>&1 &
+opener=$!
+win=$(timeout 20 xdotool search --sync --onlyvisible --name "Der Tempel des Kemuret" | head -n 1) \
+    || fail "xdg-open started no game window: $(cat "$out/xdg-open.log")"
+game=$(xdotool getwindowpid "$win")
+i=0
+until { sleep 0.3; import -window root "$out/xdg-open.png"
+        check "$out/xdg-open.png" /usr/share/kemuret/kapitel2.gam >/dev/null 2>&1; }; do
+    i=$((i + 1))
+    [ $i -lt 10 ] || fail "xdg-open on a *.gam does not show its world 1 (see $out/xdg-open.png)"
+done
+kill "$game"
+game=""
+wait "$opener" 2>/dev/null || true
+echo "ci-check: xdg-open on a *.gam plays it"
 
 # --- uninstall
 $SUDO apt-get remove -y -q kemuret >/dev/null
-if [ -e /usr/games/kemuret ] || [ -e "$desktop" ] || [ -e /usr/share/man/man6/kemuret.6.gz ]; then
+if [ -e /usr/games/kemuret ] || [ -e "$desktop" ] || [ -e /usr/share/man/man6/kemuret.6.gz ] \
+    || [ -e /usr/share/mime/packages/kemuret.xml ]; then
     fail "apt-get remove left the game behind"
 fi
 echo "ci-check: all good"

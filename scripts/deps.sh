@@ -30,6 +30,10 @@ x11-utils
 imagemagick
 desktop-file-utils
 appstream
+shared-mime-info
+xdg-utils
+libfile-mimeinfo-perl
+libglib2.0-bin
 dpkg-dev
 file
 lintian

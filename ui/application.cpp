@@ -13,11 +13,10 @@
 #include <string_view>
 #include <system_error>
 
+#include "ui/filenames.h"
 #include "ui/gameview.h"
 #include "ui/mainwindow.h"
 #include "ui/panels.h"
-
-#include "ui/filenames.h"
 
 namespace kemuret::ui {
 
@@ -97,7 +96,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         if (arg == "--") {
             optionsEnd = true;
         } else if (arg == "-h" || arg == "--help") {
-            // The first of --help and --version wins, as the rest is not looked at.
+            // The first of --help and --version counts; a wrong word after it is still wrong.
             if (result.action == CommandLine::Action::Play)
                 result.action = CommandLine::Action::Help;
         } else if (arg == "--version") {
@@ -136,9 +135,9 @@ std::string helpText()
     return "Aufruf: kemuret [OPTIONEN] [DATEI]\n"
            "Der Tempel des Kemuret, ein Knobelspiel.\n"
            "\n"
-           "Mit DATEI spielt das Spiel diese Weltendatei sofort, so wie „Spiel laden...“ sie\n"
-           "spielen würde: ab Welt 1, mit 5 Leben und 0 Punkten. Ohne DATEI wartet es auf „Neu“ (F1),\n"
-           "das game.dat im aktuellen Verzeichnis spielt.\n"
+           "Mit DATEI spielt das Spiel diese Weltendatei sofort, so wie „Spiel laden...“\n"
+           "sie spielen würde: ab Welt 1, mit 5 Leben und 0 Punkten. Ohne DATEI wartet es\n"
+           "auf „Neu“ (F1), das game.dat im aktuellen Verzeichnis spielt.\n"
            "\n"
            "Optionen:\n"
            "  --zoom N     jedes Fenster N-mal so groß zeigen, N von 1 bis 4\n"

@@ -1,14 +1,48 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/gameview.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
 
 #include "game/rules/recording.h"
+#include "ui/fonts.h"
 #include "ui/messagebox.h"
 #include "ui/panels.h"
 #include "ui/twips.h"
 
 namespace kemuret::ui {
+
+namespace {
+
+// A raised grey plate over the middle of the field, in the colours of the game's panels.
+QLabel* makePauseSign(QWidget* view)
+{
+    auto* sign = new QLabel(QStringLiteral("Pause – P spielt weiter"), view);
+    sign->setObjectName(QStringLiteral("PauseSign"));
+    sign->setFont(classicFont("MS Sans Serif", 12, true));
+    sign->setAlignment(Qt::AlignCenter);
+    sign->setMargin(8);
+    sign->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    sign->setLineWidth(2);
+    sign->setAutoFillBackground(true);
+    QPalette pal = sign->palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::Light, Qt::white);
+    pal.setColor(QPalette::Dark, QColor(128, 128, 128));
+    sign->setPalette(pal);
+    // Clicks go through to the field below.
+    sign->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The game window's field is a window of its own on the X server: the sign must be one
+    // too, or the field would cover it.
+    sign->setAttribute(Qt::WA_DontCreateNativeAncestors);
+    sign->setAttribute(Qt::WA_NativeWindow);
+    sign->adjustSize();
+    return sign;
+}
+
+}  // namespace
 
 GameView::GameView(QWidget* parent) : QWidget(parent), game_(*this)
 {
@@ -31,6 +65,28 @@ GameView::GameView(QWidget* parent) : QWidget(parent), game_(*this)
     timer_.setInterval(kTickMilliseconds);
     connect(&timer_, &QTimer::timeout, this, &GameView::tick);
     timer_.start();
+
+    pauseSign_ = makePauseSign(this);
+    pauseSign_->move(field_->geometry().center() - pauseSign_->rect().center());
+    pauseSign_->hide();
+    auto* pause = new QAction(this);
+    pause->setObjectName(QStringLiteral("pause"));
+    pause->setShortcuts({QKeySequence(Qt::Key_Pause), QKeySequence(Qt::Key_P)});
+    pause->setShortcutContext(Qt::WindowShortcut);
+    // Held down, P would start and end the pause ten times a second.
+    pause->setAutoRepeat(false);
+    connect(pause, &QAction::triggered, this, [this] { setPaused(!paused_); });
+    addAction(pause);
+}
+
+void GameView::setPaused(bool paused)
+{
+    if (paused_ == paused)
+        return;
+    paused_ = paused;
+    pauseSign_->setVisible(paused);
+    if (paused)
+        pauseSign_->raise();
 }
 
 GameView::~GameView() = default;
@@ -49,6 +105,9 @@ Outcome GameView::run(const std::function<Outcome(Game&)>& command)
         TileGrid::Batch batch(*field_);
         o = command(game_);
     }
+    // A new world starts unpaused: the player sees it begin.
+    if (o.has(Outcome::WorldLoaded))
+        setPaused(false);
     if (o.has(Outcome::AllWorldsWon))
         emit victory();
     if (o.has(Outcome::GameOver)) {
@@ -76,14 +135,14 @@ void GameView::showBox(const std::string& text)
 
 void GameView::steer(Heading heading)
 {
-    if (replaying() || held())
+    if (replaying() || held() || paused_)
         return;
     run([heading](Game& g) { return g.step(heading); });
 }
 
 void GameView::tick()
 {
-    if (held())
+    if (held() || paused_)
         return;
     run([this](Game& g) {
         // A recording's steps come just before the tick they precede.

@@ -13,6 +13,8 @@
 #include "game/rules/game.h"
 #include "game/rules/screen.h"
 
+class QLabel;
+
 namespace kemuret::ui {
 
 class FieldWidget;
@@ -44,6 +46,14 @@ public:
     // window is open. Ticks and steps are dropped then; this is the one place that says so.
     bool held() const;
 
+    // The pause: no guard tick and no step until it ends, whatever time goes by. The field
+    // says so in a sign of its own over the cells; no cell, value or digit changes. P or the
+    // Pause key start and end it; a world loaded ends it, and so do the window's commands.
+    bool paused() const { return paused_; }
+    void setPaused(bool paused);
+    // The sign over the field while paused.
+    QLabel* pauseSign() const { return pauseSign_; }
+
     // Screen
     void cellChanged(int index, Picture picture) override;
     void digitChanged(StatusField field, int cell, int number) override;
@@ -69,6 +79,8 @@ private:
     QTimer timer_;
     std::string recording_;
     std::size_t replayAt_ = 0;
+    bool paused_ = false;
+    QLabel* pauseSign_ = nullptr;
 };
 
 }  // namespace kemuret::ui

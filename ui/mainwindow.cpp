@@ -92,13 +92,17 @@ void MainWindow::placeOnScreen()
 
 // ---------------------------------------------------------------- events
 
+// "Neu", "Level neuladen" and a file chosen in "Spiel laden..." end a pause; a question to
+// quit answered "Nein" keeps it.
 void MainWindow::newGame()
 {
+    view_->setPaused(false);
     view_->run([](Game& g) { return g.newGame(); });
 }
 
 void MainWindow::restartWorld()
 {
+    view_->setPaused(false);
     view_->run([](Game& g) { return g.restartWorld(); });
 }
 
@@ -116,6 +120,7 @@ void MainWindow::chooseGame()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;  // cancelled: the game goes on as it was
     const std::string path = start.fileSystemPath(dialog.selectedFiles().constFirst());
+    view_->setPaused(false);
     view_->run([&path](Game& g) { return g.playFile(path); });
 }
 

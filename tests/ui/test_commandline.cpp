@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
 
 #include "ui/application.h"
 #include "ui/mainwindow.h"
@@ -243,6 +245,24 @@ private slots:
         QCOMPARE(window.game().points(), 0);
         QCOMPARE(window.game().hero().x, 3);
         QCOMPARE(window.game().hero().y, 1);
+    }
+
+    // A name that is not UTF-8 reaches the game as the bytes it is.
+    void fileNameStaysBytes()
+    {
+        QTemporaryDir dir;
+        const std::string bytes = QFile::encodeName(dir.path()).toStdString() + "/welt\xe4.gam";
+        const QByteArray world = kemuret::testing::worldFileBytes({kemuret::testing::world({"4 2 5"})});
+        {
+            std::ofstream out(std::filesystem::path(bytes), std::ios::binary);
+            out.write(world.constData(), world.size());
+            QVERIFY(out.good());
+        }
+        MainWindow window;
+        window.show();
+        playOnStart(window, bytes);
+        QTRY_VERIFY(window.game().hasHero());
+        QCOMPARE(window.game().worldFile(), bytes);
     }
 
     // A missing FILE: the game's own load-failure message, then the game waits for "Neu" or
