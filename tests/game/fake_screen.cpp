@@ -92,6 +92,15 @@ std::vector<std::string> areaRows(const Game& g)
     return rows;
 }
 
+std::string digits(const std::vector<std::string>& rows)
+{
+    std::string line = worldLine(rows);
+    for (char& c : line)
+        if (c == '.')
+            c = '0';
+    return line;
+}
+
 Session::Session(const Worlds& worlds)
 {
     std::vector<std::string> lines;

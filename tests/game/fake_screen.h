@@ -106,6 +106,9 @@ private:
 // A world line from rows of up to 20 characters (missing rows and cells are empty).
 std::string worldLine(const std::vector<std::string>& rows);
 
+// The same from rows drawn with "." for empty fields (as the checker's tests draw them).
+std::string digits(const std::vector<std::string>& rows);
+
 // Joins world lines with CR LF after each.
 std::string worldFile(const std::vector<std::string>& lines);
 

@@ -14,16 +14,6 @@ using namespace kemuret::testing;
 
 namespace {
 
-// A world line from rows drawn with "." for empty fields.
-std::string digits(const std::vector<std::string>& rows)
-{
-    std::string line = worldLine(rows);
-    for (char& c : line)
-        if (c == '.')
-            c = '0';
-    return line;
-}
-
 WorldCodes codes(const std::vector<std::string>& rows)
 {
     const std::string line = digits(rows);

@@ -19,16 +19,6 @@ using kemuret::checktool::FileCheck;
 
 namespace {
 
-// A world line from rows drawn with "." for empty fields.
-std::string digits(const std::vector<std::string>& rows)
-{
-    std::string line = worldLine(rows);
-    for (char& c : line)
-        if (c == '.')
-            c = '0';
-    return line;
-}
-
 }  // namespace
 
 namespace {

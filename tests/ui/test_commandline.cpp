@@ -32,17 +32,6 @@ std::vector<std::string> words(const QStringList& list)
     return out;
 }
 
-QString writeWorlds(const QString& path, const QList<QStringList>& worlds)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    std::vector<WorldCodes> codes;
-    for (const auto& w : worlds) codes.push_back(kemuret::testing::world(w));
-    f.write(kemuret::testing::worldFileBytes(codes));
-    return path;
-}
-
 // Notes the text of the next modal box and presses OK on it. Looked for by a timer of its
 // own: the box opens inside an event loop of the game's, not inside the test's.
 void answerNextBox(QString* text)
@@ -227,8 +216,8 @@ private slots:
     {
         QFETCH(bool, relative);
         QTemporaryDir dir;
-        const QString path =
-            writeWorlds(dir.filePath(QStringLiteral("zwei.gam")), {{"", "   4  2 5"}, {"4 2 5"}});
+        const QString path = kemuret::testing::writeWorlds(dir.filePath(QStringLiteral("zwei.gam")),
+                                                           {{"", "   4  2 5"}, {"4 2 5"}});
         QVERIFY(!path.isEmpty());
         const QString before = QDir::currentPath();
         QDir::setCurrent(dir.path());
@@ -284,7 +273,7 @@ private slots:
         QVERIFY(window.tickTimer()->isActive());
         // "Neu" plays game.dat of the current directory as ever.
         QDir::setCurrent(dir.path());
-        writeWorlds(dir.filePath(QStringLiteral("game.dat")), {{"4 2 5"}});
+        kemuret::testing::writeWorlds(dir.filePath(QStringLiteral("game.dat")), {{"4 2 5"}});
         window.newGame();
         QVERIFY(window.game().hasHero());
     }

@@ -31,13 +31,7 @@ namespace {
 // A world line from rows of up to 20 characters; blanks are empty fields.
 QString writeWorlds(const QTemporaryDir& dir, const QString& name, const QList<QStringList>& worlds)
 {
-    const QString path = dir.filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    std::vector<WorldCodes> codes;
-    for (const auto& w : worlds) codes.push_back(kemuret::testing::world(w));
-    f.write(kemuret::testing::worldFileBytes(codes));
-    return path;
+    return kemuret::testing::writeWorlds(dir.filePath(name), worlds);
 }
 
 // Runs `inspect` on the next modal box as soon as it is open, then presses `button` on it.

@@ -22,17 +22,6 @@ namespace {
 // The hero free to walk right, one guard far away walking its round.
 const QStringList kGuardWorld{"4   2 5", "", "", "", "", "", "", "          6"};
 
-QString writeWorlds(const QString& path, const QList<QStringList>& worlds)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    std::vector<WorldCodes> codes;
-    for (const auto& w : worlds) codes.push_back(kemuret::testing::world(w));
-    f.write(kemuret::testing::worldFileBytes(codes));
-    return path;
-}
-
 // Everything the player can see or the game holds.
 struct Seen {
     PlayState state;
@@ -75,7 +64,8 @@ private slots:
     void init()
     {
         QVERIFY(dir.isValid());
-        path = writeWorlds(dir.filePath(QStringLiteral("wache.gam")), {kGuardWorld, kGuardWorld});
+        path = kemuret::testing::writeWorlds(dir.filePath(QStringLiteral("wache.gam")),
+                                             {kGuardWorld, kGuardWorld});
         window = new MainWindow;
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -140,7 +130,7 @@ private slots:
     void endedBy()
     {
         QFETCH(int, command);
-        writeWorlds(dir.filePath(QStringLiteral("game.dat")), {kGuardWorld});
+        kemuret::testing::writeWorlds(dir.filePath(QStringLiteral("game.dat")), {kGuardWorld});
         const QString cwd = QDir::currentPath();
         QDir::setCurrent(dir.path());
         window->view()->setPaused(true);

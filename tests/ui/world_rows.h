@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
 #include <QStringList>
 #include <vector>
 
@@ -25,6 +28,18 @@ inline WorldCodes world(const QStringList& rows)
 inline QByteArray worldFileBytes(const std::vector<WorldCodes>& worlds)
 {
     return QByteArray::fromStdString(encodeWorlds(worlds));
+}
+
+// Writes a world file of these worlds (rows as for world()) at `path`; "" when it cannot.
+inline QString writeWorlds(const QString& path, const QList<QStringList>& worlds)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    std::vector<WorldCodes> codes;
+    for (const auto& w : worlds) codes.push_back(world(w));
+    f.write(worldFileBytes(codes));
+    return path;
 }
 
 }  // namespace kemuret::testing
