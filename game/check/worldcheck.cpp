@@ -89,6 +89,18 @@ std::vector<Finding> searchFindings(const WorldCodes& codes, const CheckOptions&
     return found;
 }
 
+// A catch before the first step is unfair whatever else is wrong; it is said once.
+void addCatch(const WorldCodes& codes, const CheckOptions& options, std::vector<Finding>& problems)
+{
+    const int tick = solver::caughtBeforeFirstStep(encodeWorld(codes), options.reaction);
+    if (tick <= 0)
+        return;
+    const std::string caught = solver::caughtBeforeFirstStepText(tick);
+    if (std::none_of(problems.begin(), problems.end(),
+                     [&](const Finding& f) { return f.message.find(caught) != std::string::npos; }))
+        problems.push_back({Severity::Warning, caught});
+}
+
 }  // namespace
 
 const char* severityWord(Severity s)
@@ -174,15 +186,8 @@ std::vector<Finding> checkWorld(const WorldCodes& codes, const CheckOptions& opt
     // Only a world that loads and shows no such fault is worth a search.
     if (loads && problems.empty() && (options.prove || options.solve))
         for (auto& f : searchFindings(codes, options)) problems.push_back(std::move(f));
-    // A catch before the first step is unfair whatever else is wrong; it is said once.
-    if (loads && (options.prove || options.solve)) {
-        const int tick = solver::caughtBeforeFirstStep(encodeWorld(codes), options.reaction);
-        const std::string caught = tick > 0 ? solver::caughtBeforeFirstStepText(tick) : std::string();
-        if (tick > 0 && std::none_of(problems.begin(), problems.end(), [&](const Finding& f) {
-                return f.message.find(caught) != std::string::npos;
-            }))
-            warn(caught);
-    }
+    if (loads && (options.prove || options.solve))
+        addCatch(codes, options, problems);
     return problems;
 }
 
