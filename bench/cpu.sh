@@ -13,29 +13,20 @@ cmake --build --preset dev --target kemuret-cpu-window >/dev/null
 # An X server of our own: Xvfb picks a free display itself (-displayfd), and its process is
 # the one measured, not some other Xvfb on the machine.
 dir=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
-server=$!
 game=""
 bare=""
 floor=""
 stop() {
-    for p in $game $bare $floor $server; do kill "$p" 2>/dev/null || true; done
+    for p in $game $bare $floor ${xvfb_pid:-}; do kill "$p" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$dir"
 }
 trap stop EXIT
-i=0
-until [ -s "$dir/display" ]; do
-    i=$((i + 1))
-    if [ $i -gt 200 ] || ! kill -0 "$server" 2>/dev/null; then
-        echo "Xvfb did not start:"
-        cat "$dir/xvfb.log"
-        exit 1
-    fi
-    sleep 0.05
-done
-DISPLAY=:$(head -n 1 "$dir/display")
-export DISPLAY QT_QPA_PLATFORM=xcb
+# shellcheck source=scripts/own-xvfb.sh
+. scripts/own-xvfb.sh
+own_xvfb "$dir" 1600x900
+server=$xvfb_pid
+export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$dir}"
 
 bin=./build/bin/kemuret-cpu-window

@@ -14,11 +14,10 @@ worlds=$3
 dir=$(mktemp -d)
 shots=${4:-$dir}
 mkdir -p "$shots"
-xvfb=""
 game=""
 stop() {
     [ -n "$game" ] && kill "$game" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$dir"
 }
@@ -28,19 +27,9 @@ fail() {
     exit 1
 }
 # Large enough for the window at 4x where the game places it.
-Xvfb -displayfd 3 -screen 0 2800x2100x24 -nolisten tcp -noreset 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
-xvfb=$!
-i=0
-until [ -s "$dir/display" ]; do
-    i=$((i + 1))
-    if [ $i -gt 200 ] || ! kill -0 "$xvfb" 2>/dev/null; then
-        cat "$dir/xvfb.log"
-        fail "Xvfb did not start"
-    fi
-    sleep 0.05
-done
-DISPLAY=:$(head -n 1 "$dir/display")
-export DISPLAY
+# shellcheck source=scripts/own-xvfb.sh
+. "$(dirname "$0")/../../scripts/own-xvfb.sh"
+own_xvfb "$dir" 2800x2100 -noreset || fail "Xvfb did not start"
 unset QT_SCALE_FACTOR
 
 # start ARGS...: the game in the worlds folder; leaves its window in $win.

@@ -7,28 +7,17 @@ set -eu
 wm=$1
 shift
 dir=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
-x_pid=$!
 wm_pid=""
 stop() {
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    kill "$x_pid" 2>/dev/null
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$dir"
 }
 trap stop EXIT
-i=0
-until [ -s "$dir/display" ]; do
-    i=$((i + 1))
-    if [ $i -gt 200 ] || ! kill -0 "$x_pid" 2>/dev/null; then
-        echo "Xvfb did not start:"
-        cat "$dir/xvfb.log"
-        exit 1
-    fi
-    sleep 0.05
-done
-DISPLAY=:$(head -n 1 "$dir/display")
-export DISPLAY
+# shellcheck source=scripts/own-xvfb.sh
+. "$(dirname "$0")/../../scripts/own-xvfb.sh"
+own_xvfb "$dir" 1024x768
 if [ "$wm" = openbox ]; then
     command -v openbox >/dev/null || { echo "openbox is not installed"; exit 1; }
     openbox --sm-disable >/dev/null 2>&1 &
