@@ -2,7 +2,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps configure asan bench bench-solver package check-spdx clean web play-web test-web bench-web
+.PHONY: play test build deps configure asan bench bench-solver docs package check-spdx clean web play-web test-web bench-web
 
 deps:
 	@./scripts/deps.sh
@@ -39,6 +39,11 @@ bench: build
 # The solver with its default options on every shipped world: time and peak memory per world.
 bench-solver: build
 	@./build/bin/bench-solver
+
+# The figures in docs/worlds.md and the chart docs/difficulty.png, from the tools.
+docs: build
+	@./scripts/worlds-doc.sh
+	@./scripts/difficulty-chart.sh
 
 # The fuzz targets (clang, ASan, UBSan) side by side for FUZZ_SECONDS each, then the soak
 # for SOAK_EVENTS events: make fuzz FUZZ_SECONDS=3600

@@ -89,6 +89,18 @@ std::vector<Finding> searchFindings(const WorldCodes& codes, const CheckOptions&
     return found;
 }
 
+// A catch before the first step is unfair whatever else is wrong; it is said once.
+void addCatch(const WorldCodes& codes, const CheckOptions& options, std::vector<Finding>& problems)
+{
+    const int tick = solver::caughtBeforeFirstStep(encodeWorld(codes), options.reaction);
+    if (tick <= 0)
+        return;
+    const std::string caught = solver::caughtBeforeFirstStepText(tick);
+    if (std::none_of(problems.begin(), problems.end(),
+                     [&](const Finding& f) { return f.message.find(caught) != std::string::npos; }))
+        problems.push_back({Severity::Warning, caught});
+}
+
 }  // namespace
 
 const char* severityWord(Severity s)
@@ -107,7 +119,11 @@ std::vector<Finding> checkWorld(const WorldCodes& codes, const CheckOptions& opt
     auto warn = [&](std::string s) { problems.push_back({Severity::Warning, std::move(s)}); };
     int heroes = 0, doors = 0, coins = 0, guards = 0;
     int hero = -1;
-    bool loads = true;
+    // Whether the game loads it: the one answer the game and the solver give too.
+    std::string text(kCells, '0');
+    for (int i = 0; i < kCells; ++i) text[static_cast<std::size_t>(i)] = static_cast<char>('0' + codes[i]);
+    const LineProblem problem = lineProblem(text);
+    const bool loads = !problem;
     for (int i = 0; i < kCells; ++i) {
         switch (codes[i]) {
             case Hero:
@@ -117,10 +133,7 @@ std::vector<Finding> checkWorld(const WorldCodes& codes, const CheckOptions& opt
             case Door: ++doors; break;
             case Coin: ++coins; break;
             case Guard: ++guards; break;
-            default:
-                if (codes[i] > Stone)
-                    loads = false;  // the line's own check says where
-                break;
+            default: break;
         }
     }
     if (heroes == 0)
@@ -133,12 +146,10 @@ std::vector<Finding> checkWorld(const WorldCodes& codes, const CheckOptions& opt
         warn(std::to_string(doors) + " Türen; nur die letzte geht auf.");
     if (coins == 0)
         warn("Keine Münze; die Tür geht nie auf.");
-    if (guards > kMaxGuards) {
+    if (guards > kMaxGuards)  // said even where an "8" or "9" comes first
         problems.push_back({Severity::Error, std::to_string(guards) + " Wächter, höchstens " +
                                                  std::to_string(kMaxGuards) +
                                                  " sind erlaubt; das Spiel lädt die Welt nicht."});
-        loads = false;
-    }
     if (hero < 0)
         return problems;
     // Walks from the hero through everything a hero could ever cross: stones may be pushed
@@ -174,15 +185,8 @@ std::vector<Finding> checkWorld(const WorldCodes& codes, const CheckOptions& opt
     // Only a world that loads and shows no such fault is worth a search.
     if (loads && problems.empty() && (options.prove || options.solve))
         for (auto& f : searchFindings(codes, options)) problems.push_back(std::move(f));
-    // A catch before the first step is unfair whatever else is wrong; it is said once.
-    if (loads && (options.prove || options.solve)) {
-        const int tick = solver::caughtBeforeFirstStep(encodeWorld(codes), options.reaction);
-        const std::string caught = tick > 0 ? solver::caughtBeforeFirstStepText(tick) : std::string();
-        if (tick > 0 && std::none_of(problems.begin(), problems.end(), [&](const Finding& f) {
-                return f.message.find(caught) != std::string::npos;
-            }))
-            warn(caught);
-    }
+    if (loads && (options.prove || options.solve))
+        addCatch(codes, options, problems);
     return problems;
 }
 
@@ -190,11 +194,9 @@ std::vector<Finding> checkLine(const WorldLine& line, const CheckOptions& option
 {
     std::vector<Finding> problems;
     std::set<char> strange;
-    int firstStrange = -1, strangeCount = 0, firstBad = -1;
+    int firstStrange = -1, strangeCount = 0;
     for (std::size_t i = 0; i < line.text.size(); ++i) {
         const char c = line.text[i];
-        if ((c == '8' || c == '9') && firstBad < 0)
-            firstBad = static_cast<int>(i);
         if (c < '0' || c > '9') {
             if (firstStrange < 0)
                 firstStrange = static_cast<int>(i);
@@ -202,10 +204,9 @@ std::vector<Finding> checkLine(const WorldLine& line, const CheckOptions& option
             strange.insert(c);
         }
     }
-    if (firstBad >= 0)
+    if (const LineProblem p = lineProblem(line.text); p.kind == LineProblem::NoPicture)
         problems.push_back(
-            {Severity::Error, "An Stelle " + std::to_string(firstBad + 1) + " steht \"" +
-                                  line.text[static_cast<std::size_t>(firstBad)] +
+            {Severity::Error, "An Stelle " + std::to_string(p.cell + 1) + " steht \"" + p.ch +
                                   "\"; dafür hat das Spiel kein Bild, es lädt die Welt nicht."});
     if (strangeCount > 0) {
         std::string shown;

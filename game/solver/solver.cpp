@@ -186,8 +186,9 @@ Forgiveness forgiveness(std::string_view line, std::string_view recording, const
     constexpr int kAnySteps = 1 << 20;
     Options replan = o;
     replan.goal = Goal::AnyWin;
-    replan.limits.memoryBytes = std::max<std::size_t>(o.limits.memoryBytes / 16, 1 << 20);
-    replan.limits.seconds = o.limits.seconds > 0 ? std::min(o.limits.seconds / 50, 0.5) : 0.5;
+    // Bounded by memory alone, so that the figures are the same on every machine.
+    replan.limits.memoryBytes = std::clamp<std::size_t>(o.limits.memoryBytes / 64, 128 << 10, 512 << 10);
+    replan.limits.seconds = 0;
     for (const bool later : {true, false}) {
         for (const Slip& slip : slips(recording, later, std::max(o.player.reaction, 0))) {
             Engine engine;

@@ -95,7 +95,7 @@ public:
             const std::uint32_t node = open_.pop();
             if (store_.ticks(node) < winTicks_)
                 expand(node);
-            if ((full_ || (++expanded_ & 255) == 1) && overLimit(r.why))
+            if ((full_ || (++expanded_ & 31) == 1) && overLimit(r.why))
                 break;
         }
         return finish(r);

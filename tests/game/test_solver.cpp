@@ -13,6 +13,7 @@
 #include "drawn_worlds.h"
 #include "game/files/worldfile.h"
 #include "game/solver/solver.h"
+#include "game/solver/solver_field.h"
 
 using namespace kemuret;
 using namespace kemuret::solver;
@@ -404,4 +405,54 @@ TEST(Solver, ForgivenessCountsEverySlipOfOneStepByOneTick)
     EXPECT_EQ(f.early, 6);
     EXPECT_EQ(f.earlyWins, 6);
     EXPECT_EQ(f.earlySaved, 6);
+}
+
+TEST(Solver, ForestMattersOnlyWhereAGuardOrAStoneCanMeetIt)
+{
+    struct Case {
+        std::string name;
+        std::vector<std::string> rows;
+        std::vector<int> matters;  // cells
+    };
+    const std::vector<Case> cases = {
+        // The guard goes round the ring and never faces the forest inside it.
+        {"a ring round forest", {"########", "#G....##", "#.%%%.##", "#@....$D"}, {}},
+        // It walks into the forest ahead once that is trampled, and faces the next cell.
+        {"a lane that ends in forest", {"#######", "#G..%%#", "#@$D###"}, {24, 25}},
+        // A stone may be pushed onto trampled forest.
+        {"a stone before forest", {"######", "#@O.%#", "#$D###"}, {24}},
+        {"forest alone", {"######", "#@%%$D"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string line = drawn(c.rows);
+        std::array<int, kCells> codes{};
+        for (int i = 0; i < kCells; ++i)
+            codes[static_cast<std::size_t>(i)] = line[static_cast<std::size_t>(i)] - '0';
+        const auto matters = forestThatMatters(codes);
+        std::vector<int> found;
+        for (int i = 0; i < kCells; ++i)
+            if (matters[static_cast<std::size_t>(i)])
+                found.push_back(i);
+        EXPECT_EQ(found, c.matters);
+        // The search on keys that leave the rest out still proves its fewest ticks.
+        Options o;
+        o.goal = Goal::Fewest;
+        EXPECT_TRUE(solve(line, o).fewest) << describe(solve(line, o));
+    }
+}
+
+TEST(Solver, TheFewestTicksOfTheShippedWorldsAreProvedAtTheDefaultLimits)
+{
+    // The temple (world 20) is left out: the search at 64 MB ends with its best win.
+    const std::vector<std::string> worlds = shippedWorlds();
+    ASSERT_GE(worlds.size(), 20u);
+    Options o;
+    o.goal = Goal::Fewest;
+    for (std::size_t n = 0; n < 19; ++n) {
+        SCOPED_TRACE("world " + std::to_string(n + 1));
+        const Result r = solve(worlds[n], o);
+        EXPECT_TRUE(r.fewest) << describe(r);
+        EXPECT_LT(r.seconds, 10.0);
+    }
 }

@@ -14,7 +14,8 @@ const char* const kHelp =
     "Aufruf: kemuret-check [OPTIONEN] DATEI...\n"
     "Prüft Weltdateien so, wie das Spiel sie liest, Welt für Welt. Jeder Befund ist ein\n"
     "  Fehler    das Spiel lädt die Welt nicht oder liest sie anders, als sie gemeint ist\n"
-    "            (\"8\" oder \"9\", mehr als 41 Wächter, LF ohne CR als Zeilenende);\n"
+    "            (\"8\" oder \"9\", mehr als 41 Wächter, LF ohne CR als Zeilenende), oder die\n"
+    "            Datei ist keine Weltdatei (NUL-Bytes, fast nur Bytes, die in keiner Welt stehen);\n"
     "  Warnung   sie ist nicht zu gewinnen oder unfair (kein Held, keine Tür, keine Münze,\n"
     "            unerreichbare Münzen oder Tür, eine Sackgasse, die die Suche beweist, ein\n"
     "            Wächter, der den Helden vor seinem ersten Schritt fängt);\n"
@@ -28,6 +29,8 @@ const char* const kHelp =
     "  --wins AUFN      spielt Zeile n der Aufnahmen AUFN in Welt n der (einen) DATEI ab; jede\n"
     "                   muss mit ihrem letzten Schritt gewinnen\n"
     "  --help           diese Hilfe\n"
+    "\n"
+    "Eine Datei bekommt höchstens 40 Zeilen mit Befunden; die übrigen zählt eine weitere Zeile.\n"
     "\n"
     "Rückgabewert: 0 nur Hinweise, 1 Warnungen, 2 Fehler oder eine Datei ist nicht lesbar (oder\n"
     "der Aufruf ist falsch).\n";
