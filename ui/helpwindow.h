@@ -41,7 +41,7 @@ private:
     std::array<QPixmap, 8> block_;  // the window's own copies of the tile pictures
 };
 
-// `Image1`(0): the top of this window with its title bar and the first three topic buttons.
+// The first help picture: the top of this window with its title bar and the first three topic buttons.
 QPixmap drawHelpTop();
 
 }  // namespace kemuret::ui

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ui/filenames.h"
@@ -87,7 +88,16 @@ void MainWindow::placeOnScreen()
     // setGeometry places the inside of the window, whatever frame the window manager adds.
     adjustSize();
     const int menuHeight = menuBar()->sizeHint().height();
-    setGeometry(QRect(QPoint(tw(2265), tw(2505) - menuHeight), size()));
+    QRect place(QPoint(tw(2265), tw(2505) - menuHeight), size());
+    // A zoomed window that would reach past the screen there is moved back onto it.
+    const QRect screenArea = screen() ? screen()->availableGeometry() : place;
+    if (!screenArea.contains(place)) {
+        place.moveLeft(
+            std::max(screenArea.left(), std::min(place.left(), screenArea.right() - place.width() + 1)));
+        place.moveTop(
+            std::max(screenArea.top(), std::min(place.top(), screenArea.bottom() - place.height() + 1)));
+    }
+    setGeometry(place);
 }
 
 // ---------------------------------------------------------------- events
