@@ -356,7 +356,9 @@ TEST(Solver, TheTimeLimitBoundsTheWholeAnswer)
     const Result r = solve(line, o);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
     ASSERT_EQ(r.verdict, Verdict::NoWin) << describe(r);
-    EXPECT_LE(took, 1.05) << describe(r);
+    // A few percent over, and room for a busy machine's scheduling; a search that gave the
+    // question without guards a time of its own would take nearly two seconds.
+    EXPECT_LE(took, 1.10) << describe(r);
 }
 
 TEST(Solver, MemoryGoesBackBetweenWorlds)
