@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <csignal>
 
+#include "editor_view.h"
 #include "game/edit/worldedit.h"
 #include "ui/editorfield.h"
 #include "ui/editorwindow.h"
@@ -28,6 +29,7 @@
 
 using namespace kemuret;
 using namespace kemuret::ui;
+using kemuret::testing::fieldShowsDocument;
 using kemuret::testing::world;
 
 namespace {
@@ -120,16 +122,6 @@ QString tags(const EditorWindow& e, int from, int count)
 QString tag(const EditorWindow& e, int i)
 {
     return tags(e, i, 1);
-}
-
-// The field shows the world of the document and nothing else.
-bool fieldShowsDocument(const EditorWindow& e)
-{
-    const WorldCodes& w = e.document().world(e.currentWorld());
-    for (int i = 0; i < kCells; ++i)
-        if (e.field()->cell(i) != kemuret::block(w[static_cast<std::size_t>(i)]))
-            return false;
-    return true;
 }
 
 QAction* action(QWidget* w, const QString& text)

@@ -11,11 +11,14 @@
 #include "ui/panels.h"
 #include "ui/pictures.h"
 #include "ui/shiftdialog.h"
+
+#include "editor_view.h"
 #include "ui/twips.h"
 #include "world_rows.h"
 
 using namespace kemuret;
 using namespace kemuret::ui;
+using kemuret::testing::fieldShowsDocument;
 using kemuret::testing::world;
 
 namespace {
@@ -29,16 +32,6 @@ QString row(const EditorWindow& e, int y)
         s += c == 0 ? QStringLiteral(".") : QString::number(c);
     }
     return s;
-}
-
-// The field shows the world of the document and nothing else.
-bool fieldShowsDocument(const EditorWindow& e)
-{
-    const WorldCodes& w = e.document().world(e.currentWorld());
-    for (int i = 0; i < kCells; ++i)
-        if (e.field()->cell(i) != kemuret::block(w[static_cast<std::size_t>(i)]))
-            return false;
-    return true;
 }
 
 }  // namespace

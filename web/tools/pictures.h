@@ -54,18 +54,18 @@ inline int hexValue(char c)
 }
 
 // "#RGB", "#RRGGBB", "#RRRRGGGGBBBB" or "None"; names are refused rather than guessed.
-inline std::uint32_t parseColour(const std::string& spec)
+inline std::uint32_t parseColour(const std::string& text)
 {
-    if (spec == "None" || spec == "none")
+    if (text == "None" || text == "none")
         return 0;
-    if (spec.size() < 4 || spec[0] != '#' || (spec.size() - 1) % 3 != 0)
-        throw std::runtime_error("colour not understood: " + spec);
-    const std::size_t n = (spec.size() - 1) / 3;
+    if (text.size() < 4 || text[0] != '#' || (text.size() - 1) % 3 != 0)
+        throw std::runtime_error("colour not understood: " + text);
+    const std::size_t n = (text.size() - 1) / 3;
     std::uint32_t out = 0xff;
     for (int channel = 0; channel < 3; ++channel) {
         // The top 8 bits of each channel; one hex digit is repeated (#F00 is #FF0000).
         const std::size_t at = 1 + static_cast<std::size_t>(channel) * n;
-        int v = hexValue(spec[at]) * 16 + hexValue(n >= 2 ? spec[at + 1] : spec[at]);
+        int v = hexValue(text[at]) * 16 + hexValue(n >= 2 ? text[at + 1] : text[at]);
         out |= static_cast<std::uint32_t>(v) << (24 - 8 * channel);
     }
     return out;
