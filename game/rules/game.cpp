@@ -265,17 +265,20 @@ void Game::restore(const PlayState& state)
     static_assert(sizeof(Picture) == 1 && kCells % 4 == 0);
     const auto* now = reinterpret_cast<const unsigned char*>(play_.pictures.data());
     const auto* then = reinterpret_cast<const unsigned char*>(state.pictures.data());
-    for (int i = 0; i < kCells; i += 8) {
-        const int n = std::min(8, kCells - i);
-        std::uint64_t a = 0, b = 0;
-        std::memcpy(&a, now + i, static_cast<std::size_t>(n));
-        std::memcpy(&b, then + i, static_cast<std::size_t>(n));
-        if (a == b)
-            continue;
-        for (int k = i; k < i + n; ++k)
+    auto changed = [&](int from, int to) {
+        for (int k = from; k < to; ++k)
             if (now[k] != then[k])
                 screen_.cellChanged(k, state.pictures[static_cast<std::size_t>(k)]);
+    };
+    constexpr int whole = kCells / 8 * 8;
+    for (int i = 0; i < whole; i += 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, now + i, 8);
+        std::memcpy(&b, then + i, 8);
+        if (a != b)
+            changed(i, i + 8);
     }
+    changed(whole, kCells);
     play_ = state;
 }
 

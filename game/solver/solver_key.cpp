@@ -6,7 +6,8 @@
 
 namespace kemuret::solver::detail {
 
-KeyCodec::KeyCodec(const WorldState& start, int pace, const std::array<bool, kCells>& forest) : start_(start)
+KeyCodec::KeyCodec(const WorldState& start, int pace, const Cells& forest, bool openForest)
+    : start_(start), openForest_(openForest)
 {
     for (int i = 0; i < kCells; ++i) {
         const int x = i % kColumns, y = i / kColumns;
@@ -28,48 +29,60 @@ KeyCodec::KeyCodec(const WorldState& start, int pace, const std::array<bool, kCe
         return Place{static_cast<std::int8_t>(i % kColumns), static_cast<std::int8_t>(i / kColumns)};
     };
     for (int i : marks_) markPlaces_.push_back(place(i));
+    lastStones_ = stoneStarts_;
     for (int i : forest_) forestPlaces_.push_back(place(i));
     cooldownBits_ = 0;
     while ((1 << cooldownBits_) < pace) ++cooldownBits_;
     const int head = 9 + 9 * stones_ + 11 * start.guards + cooldownBits_ + static_cast<int>(marks_.size());
     coarseBytes_ = static_cast<std::size_t>((head + 7) / 8);
-    bytes_ = coarseBytes_ + (forest_.size() + 7) / 8;
+    bytes_ = coarseBytes_ + forestBytes() * (openForest_ ? 2 : 1);
     if (bytes_ == 0)
         bytes_ = 1;
 }
 
-void KeyCodec::encode(const WorldState& s, int cooldown, std::uint8_t* out) const
+void KeyCodec::encode(const WorldState& s, int cooldown, std::uint8_t* out, const Cells* open) const
 {
     std::memset(out, 0, bytes_);
     Bits b{out};
     b.put(s.hasHero ? cellIndex(s.herox, s.heroy) : 0, 9);
-    // Mostly the stones still stand where they started; they are alike, so the same cells are
-    // the same key.
-    bool unmoved = true;
-    for (const Place& p : stoneStarts_) unmoved = unmoved && s.area(p.x, p.y) == Stone;
-    int found = 0;
-    if (unmoved)
-        for (const Place& p : stoneStarts_) {
-            b.put(cellIndex(p.x, p.y), 9);
-            ++found;
-        }
-    for (std::size_t k = 0; k < open_.size() && found < stones_; ++k)
-        if (s.area(open_[k].x, open_[k].y) == Stone) {
-            b.put(cellIndex(open_[k].x, open_[k].y), 9);
-            ++found;
-        }
-    for (; found < stones_; ++found) b.put(0, 9);  // cannot happen: stones are never lost
-    for (int g = 0; g < s.guards; ++g) {
-        b.put(cellIndex(s.guardx[g], s.guardy[g]), 9);
-        b.put(s.guarddir[g] & 3, 2);
+    // Mostly the stones stand where the last key found them; they are alike, so the same
+    // cells in scan order are the same key.
+    bool same = lastStones_.size() == static_cast<std::size_t>(stones_);
+    for (const Place& p : lastStones_) same = same && s.area(p.x, p.y) == Stone;
+    if (!same) {
+        lastStones_.clear();
+        for (std::size_t k = 0; k < open_.size() && static_cast<int>(lastStones_.size()) < stones_; ++k)
+            if (s.area(open_[k].x, open_[k].y) == Stone)
+                lastStones_.push_back(open_[k]);
     }
+    for (const Place& p : lastStones_) b.put(cellIndex(p.x, p.y), 9);
+    for (auto k = lastStones_.size(); k < static_cast<std::size_t>(stones_); ++k)
+        b.put(0, 9);  // cannot happen: stones are never lost
+    for (int g = 0; g < s.guards; ++g)
+        b.put(cellIndex(s.guardx[g], s.guardy[g]) | (s.guarddir[g] & 3) << 9, 11);
     b.put(cooldown, cooldownBits_);
-    for (const Place& p : markPlaces_) b.put(s.area(p.x, p.y) == start_.area(p.x, p.y) ? 1 : 0, 1);
-    b.pos = static_cast<int>(coarseBytes_) * 8;
-    for (const Place& p : forestPlaces_) b.put(s.area(p.x, p.y) == Forest ? 1 : 0, 1);
+    auto set = [&](std::size_t bit) {
+        out[bit >> 3] = static_cast<std::uint8_t>(out[bit >> 3] | 1u << (bit & 7));
+    };
+    auto at = static_cast<std::size_t>(b.pos);
+    for (const Place& p : markPlaces_) {
+        if (s.area(p.x, p.y) == start_.area(p.x, p.y))
+            set(at);
+        ++at;
+    }
+    const std::size_t row = coarseBytes_ * 8, openRow = (coarseBytes_ + forestBytes()) * 8;
+    for (std::size_t k = 0; k < forestPlaces_.size(); ++k) {
+        const Place& p = forestPlaces_[k];
+        if (open && (*open)[static_cast<std::size_t>(cellIndex(p.x, p.y))]) {
+            if (openForest_)
+                set(openRow + k);
+        } else if (s.area(p.x, p.y) == Forest) {
+            set(row + k);
+        }
+    }
 }
 
-void KeyCodec::decode(const std::uint8_t* in, WorldState& s, int& cooldown) const
+void KeyCodec::decode(const std::uint8_t* in, WorldState& s, int& cooldown, Cells* open) const
 {
     s = start_;
     Bits b{const_cast<std::uint8_t*>(in)};
@@ -104,6 +117,17 @@ void KeyCodec::decode(const std::uint8_t* in, WorldState& s, int& cooldown) cons
     for (int i : forest_)
         if (b.get(1))
             s.area(i % kColumns, i / kColumns) = Forest;
+    if (open)
+        open->fill(false);
+    if (openForest_) {
+        b.pos = static_cast<int>(coarseBytes_ + forestBytes()) * 8;
+        for (int i : forest_)
+            if (b.get(1)) {
+                s.area(i % kColumns, i / kColumns) = Forest;
+                if (open)
+                    (*open)[static_cast<std::size_t>(i)] = true;
+            }
+    }
     for (int k = 0; k < stones_; ++k) s.area(stoneCells[k] % kColumns, stoneCells[k] / kColumns) = Stone;
     for (int g = 0; g < guards; ++g) s.area(s.guardx[g], s.guardy[g]) = Guard;
     if (start_.hasHero) {

@@ -12,24 +12,33 @@
 
 namespace kemuret::solver::detail {
 
+using Cells = std::array<bool, kCells>;
+
 // What the rules read of a world state, packed into a few bytes: the hero's cell, the stones'
 // cells (stones are alike, so sorted), every guard's cell and heading in table order, and one
 // bit per coin, forest or spare hero cell telling whether it is still there. Everything else
 // follows: a cell is a wall or door for ever, the door is open once every coin is taken, the
 // hero and the guards leave empty cells behind. Forest bits come last, from a byte boundary,
-// so that a coarse search can leave them out of its comparisons.
+// so that a coarse search can leave them out of its comparisons. A key that may leave forest
+// open has a second row of forest bits behind the first: a set bit there says that the state
+// stands for both, trampled and standing, and the bit of the first row is then 0.
 class KeyCodec {
 public:
-    // `forest`: the forest cells whose trampling is told apart (forestThatMatters).
-    KeyCodec(const WorldState& start, int pace, const std::array<bool, kCells>& forest);
+    // `forest`: the forest cells whose trampling is told apart (forestThatMatters);
+    // `openForest`: keys may leave forest open.
+    KeyCodec(const WorldState& start, int pace, const Cells& forest, bool openForest = false);
 
     std::size_t bytes() const { return bytes_; }
     std::size_t coarseBytes() const { return std::max<std::size_t>(coarseBytes_, 1); }
+    // The bytes of one row of forest bits.
+    std::size_t forestBytes() const { return (forest_.size() + 7) / 8; }
 
-    void encode(const WorldState& s, int cooldown, std::uint8_t* out) const;
+    // `open`: the forest cells left open (with openForest only).
+    void encode(const WorldState& s, int cooldown, std::uint8_t* out, const Cells* open = nullptr) const;
 
-    // The world state a key stands for; `cooldown` gets the player's wait.
-    void decode(const std::uint8_t* in, WorldState& s, int& cooldown) const;
+    // The world state a key stands for; `cooldown` gets the player's wait. A forest cell left
+    // open comes back as standing forest and is set in `open`.
+    void decode(const std::uint8_t* in, WorldState& s, int& cooldown, Cells* open = nullptr) const;
 
 private:
     struct Bits {
@@ -68,7 +77,9 @@ private:
     std::vector<Place> open_;  // the cells that are no wall or door, in scan order
     std::vector<Place> stoneStarts_, markPlaces_, forestPlaces_;
     int stones_ = 0;
+    mutable std::vector<Place> lastStones_;  // where the last key found the stones
     int cooldownBits_ = 0;
+    bool openForest_ = false;
     std::size_t coarseBytes_ = 0, bytes_ = 0;
 };
 

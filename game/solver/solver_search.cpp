@@ -45,7 +45,11 @@ struct SearchSetup {
     const PlayerModel& player;
     const Limits& limits;
     Goal goal;
-    bool coarse = false;   // tell states apart without the forest: quicker, proves nothing
+    bool coarse = false;  // tell states apart without the forest: quicker, proves nothing
+    // Merge states that differ only in forest, leaving it open, and play on both ways where
+    // the game reads such a cell: a search of more than the game can do, so that no win of the
+    // game takes fewer ticks than it finds; its wins count when the game plays them through.
+    bool mergeForest = false;
     int forcedFirst = -1;  // when 0..3: the first move after the start begins with this step
     std::size_t memoryBytes = 0;
     double seconds = 0;             // what this search may still take
@@ -67,16 +71,25 @@ public:
           setup_(setup),
           pace_(std::max(setup.player.pace, 1)),
           perTick_(pace_ > 1 ? 1 : std::clamp(setup.player.perTick, 1, 2)),
-          fewest_(setup.goal == Goal::Fewest && !setup.coarse),
-          codec_(start, pace_, forestThatMatters(codes(start))),
+          fewest_(setup.goal == Goal::Fewest),
+          merged_(setup.mergeForest && fewest_ && !setup.coarse),
+          // Where the key of a state is not all of it, the way kept to it need not lead to it.
+          checkWins_(fewest_ && (setup.coarse || merged_)),
+          codec_(start, pace_, forestThatMatters(codes(start)), merged_),
           estimate_(start),
-          store_(codec_.bytes(), setup.coarse ? codec_.coarseBytes() : codec_.bytes(), setup.memoryBytes),
+          store_(codec_.bytes(), setup.coarse || merged_ ? codec_.coarseBytes() : codec_.bytes(),
+                 setup.memoryBytes),
+          // Merged: the ways of fewer ticks first among equals, so that a state is reached by
+          // most of its ways before it is taken, and widened less often after.
+          open_(merged_ ? kTies : 1),
           key_(codec_.bytes()),
           start_(start),
           startTicks_(startTicks)
     {
         if (setup.known && setup.known->verdict == Verdict::Won)
             winTicks_ = static_cast<std::uint32_t>(setup.known->ticks);
+        if (merged_)
+            store_.mergeForest(codec_.coarseBytes(), codec_.forestBytes());
     }
 
     Result run()
@@ -87,12 +100,17 @@ public:
         root_ = setup_.forcedFirst >= 0 ? store_.keep(key_.data(), startTicks)
                                         : store_.add(key_.data(), Store::kNone, 0, startTicks);
         open_.push(0, root_);
+        queued_.assign(store_.size(), false);
+        queued_[root_] = true;
         Result r;
         while (!open_.empty()) {
             if (fewest_ ? bound() >= winTicks_ : won_)
                 break;
             floor_ = open_.lowest();
             const std::uint32_t node = open_.pop();
+            if (!queued_[node])
+                continue;  // taken already, from a place further up in the list
+            queued_[node] = false;
             if (store_.ticks(node) < winTicks_)
                 expand(node);
             if ((full_ || (++expanded_ & 31) == 1) && overLimit(r.why))
@@ -100,6 +118,15 @@ public:
         }
         return finish(r);
     }
+
+    int looseTicks() const
+    {
+        return looseWin_ < kNoTicks ? static_cast<int>(looseWin_) : std::numeric_limits<int>::max();
+    }
+
+    // Whether the merged search found a win the game does not play through, shorter than
+    // any it does.
+    bool foundLooseWin() const { return looseWin_ < winTicks_; }
 
     static std::string seconds(double s)
     {
@@ -116,12 +143,15 @@ private:
         return c;
     }
 
+    static constexpr int kTies = 128;
+    static constexpr std::uint32_t kNoTicks = std::numeric_limits<std::uint32_t>::max();
+
     // No win through the open states can take fewer ticks than this.
     std::uint32_t bound() { return static_cast<std::uint32_t>(open_.lowest() + startTicks_); }
 
     // After a stop: no win left unsearched is shorter. A win through a state is one through its
     // parent, so the last state taken bounds the ones a full store had to drop.
-    int lowerBound() { return std::min(static_cast<int>(bound()), floor_ + startTicks_); }
+    int lowerBound() { return std::min({static_cast<int>(bound()), floor_ + startTicks_, looseTicks()}); }
 
     int lowerTicks(const WorldState& st, int cooldown) const
     {
@@ -137,45 +167,132 @@ private:
     void expand(std::uint32_t node)
     {
         int cooldown = 0;
-        codec_.decode(store_.key(node), s_, cooldown);
+        codec_.decode(store_.key(node), s_, cooldown, merged_ ? &sOpen_ : nullptr);
         const int firstOnly = node == root_ ? setup_.forcedFirst : -1;
         if (firstOnly < 0)
-            tick(node, &s_, packMove(0, 0, 0), cooldown);
+            tick(node, &s_, sOpen_, packMove(0, 0, 0), cooldown);
         if (cooldown != 0)
             return;
         for (int d1 = 0; d1 < 4; ++d1) {
             if (firstOnly >= 0 && d1 != firstOnly)
                 continue;
-            engine_.put(s_);
+            if (intoGuard(s_, d1))
+                continue;
+            putForStep(s_, sOpen_, d1, aOpen_);
             const auto o1 = engine_.act(kStepChar[d1]);
             if (o1 == Engine::Outcome::Won)
                 win(node, packMove(1, d1, 0));
             if (o1 != Engine::Outcome::Going)
                 continue;
             if (perTick_ < 2) {
-                tick(node, nullptr, packMove(1, d1, 0), pace_ > 1 ? pace_ : 0);
+                tick(node, nullptr, aOpen_, packMove(1, d1, 0), pace_ > 1 ? pace_ : 0);
                 continue;
             }
             a_ = engine_.state();
-            tick(node, nullptr, packMove(1, d1, 0), 0);
+            tick(node, nullptr, aOpen_, packMove(1, d1, 0), 0);
             for (int d2 = 0; d2 < 4; ++d2) {
-                engine_.put(a_);
+                if ((firstOnly < 0 && sameAsAnother(d1, d2)) || intoGuard(a_, d2))
+                    continue;
+                putForStep(a_, aOpen_, d2, bOpen_);
                 const auto o2 = engine_.act(kStepChar[d2]);
                 if (o2 == Engine::Outcome::Won)
                     win(node, packMove(2, d1, d2));
                 else if (o2 == Engine::Outcome::Going)
-                    tick(node, nullptr, packMove(2, d1, d2), 0);
+                    tick(node, nullptr, bOpen_, packMove(2, d1, d2), 0);
             }
         }
     }
 
+    // Two steps that end where another move of this expansion ends, with the field as it
+    // leaves: back to where he stood over an empty cell (as no step), or round the corner over
+    // two empty cells onto one without a stone (as the other order). The state after the tick
+    // is the same, so it is left out.
+    bool sameAsAnother(int d1, int d2) const
+    {
+        auto plain = [&](int dx, int dy) {
+            const int x = s_.herox + dx, y = s_.heroy + dy;
+            return x >= 0 && x < kColumns && y >= 0 && y < kRows && s_.area(x, y) == Empty;
+        };
+        const int dx1 = headingDx(d1), dy1 = headingDy(d1), dx2 = headingDx(d2), dy2 = headingDy(d2);
+        if (d2 == (d1 + 2) % 4)
+            return plain(dx1, dy1);
+        if (d2 == d1 || d2 > d1)
+            return false;
+        const int x = s_.herox + dx1 + dx2, y = s_.heroy + dy1 + dy2;
+        return plain(dx1, dy1) && plain(dx2, dy2) && s_.area(x, y) != Stone;
+    }
+
+    // Puts `from` into the game for a hero step in `heading`. A step reads forest left open
+    // where the hero walks (he walks through either way and tramples it) and where he pushes
+    // a stone (only trampled forest lets it go, and only then does the step make a difference).
+    void putForStep(const WorldState& from, const Cells& open, int heading, Cells& after)
+    {
+        after = open;
+        if (!merged_ || !from.hasHero) {
+            engine_.put(from);
+            return;
+        }
+        const int x = from.herox + headingDx(heading), y = from.heroy + headingDy(heading);
+        const int bx = x + headingDx(heading), by = y + headingDy(heading);
+        auto openAt = [&](int cx, int cy) {
+            return cx >= 0 && cx < kColumns && cy >= 0 && cy < kRows &&
+                   open[static_cast<std::size_t>(cellIndex(cx, cy))];
+        };
+        const bool here = openAt(x, y),
+                   beyond = openAt(x, y) ? false : from.area(x, y) == Stone && openAt(bx, by);
+        if (!here && !beyond) {
+            engine_.put(from);
+            return;
+        }
+        settled_ = from;
+        const int cx = here ? x : bx, cy = here ? y : by;
+        settled_.area(cx, cy) = Empty;
+        after[static_cast<std::size_t>(cellIndex(cx, cy))] = false;
+        engine_.put(settled_);
+    }
+
     // The tick after `move`: from `from`, or from where the game stands when that is null
-    // (a put costs a state copy).
-    void tick(std::uint32_t node, const WorldState* from, std::uint8_t move, int cool)
+    // (a put costs a state copy). `open`: the forest left open there; a guard facing such a
+    // cell walks on and turns, one way each.
+    void tick(std::uint32_t node, const WorldState* from, const Cells& open, std::uint8_t move, int cool)
     {
         if (from)
             engine_.put(*from);
-        if (engine_.act('.') != Engine::Outcome::Going)
+        if (!merged_) {
+            tickOnce(node, move, cool, nullptr);
+            return;
+        }
+        const WorldState& now = engine_.state();
+        int faced[kMaxGuards];
+        int n = 0;
+        for (int g = 0; g < now.guards; ++g) {
+            const int d = now.guarddir[g];
+            const int x = now.guardx[g] + headingDx(d), y = now.guardy[g] + headingDy(d);
+            if (d < Up || d > Left || x < 0 || x >= kColumns || y < 0 || y >= kRows)
+                continue;
+            const int c = cellIndex(x, y);
+            if (open[static_cast<std::size_t>(c)] && std::find(faced, faced + n, c) == faced + n)
+                faced[n++] = c;
+        }
+        if (n == 0) {
+            tickOnce(node, move, cool, &open);
+            return;
+        }
+        tickFrom_ = now;
+        tickOpen_ = open;
+        for (int k = 0; k < n; ++k) tickOpen_[static_cast<std::size_t>(faced[k])] = false;
+        for (int ways = 0; ways < (1 << n); ++ways) {
+            settled_ = tickFrom_;
+            for (int k = 0; k < n; ++k)
+                settled_.area(faced[k] % kColumns, faced[k] / kColumns) = (ways >> k) & 1 ? Empty : Forest;
+            engine_.put(settled_);
+            tickOnce(node, move, cool, &tickOpen_);
+        }
+    }
+
+    void tickOnce(std::uint32_t node, std::uint8_t move, int cool, const Cells* open)
+    {
+        if (caughtInTick(engine_.state()) || engine_.act('.') != Engine::Outcome::Going)
             return;
         const std::uint32_t ticks = store_.ticks(node) + 1;
         const int nextCool = cool > 0 ? cool - 1 : 0;
@@ -184,21 +301,53 @@ private:
             return;  // a coin or the door is out of reach for good
         if (fewest_ && ticks + static_cast<std::uint32_t>(lower) >= winTicks_)
             return;  // cannot beat the win in hand
-        codec_.encode(engine_.state(), nextCool, key_.data());
+        codec_.encode(engine_.state(), nextCool, key_.data(), open);
         const std::uint32_t n = store_.add(key_.data(), node, move, ticks, fewest_);
         if (n == Store::kFull)
             full_ = true;
         if (n == Store::kNone || n == Store::kFull)
             return;
-        const int g = static_cast<int>(ticks) - startTicks_;
+        if (n >= queued_.size())
+            queued_.resize(n + 1, false);
+        if (queued_[n] && !store_.lowered())
+            return;  // waiting in the list already, at this place
+        queued_[n] = true;
+        const int g = static_cast<int>(store_.ticks(n)) - startTicks_;
         open_.push(setup_.goal == Goal::Fewest ? g + lower
                                                : g + 3 * lower + 10 * estimate_.coinsLeft(engine_.state()),
-                   n);
+                   n, g);
+    }
+
+    // A step onto a guard costs a life: known before the game plays it.
+    static bool intoGuard(const WorldState& s, int heading)
+    {
+        const int x = s.herox + headingDx(heading), y = s.heroy + headingDy(heading);
+        return s.hasHero && x >= 0 && x < kColumns && y >= 0 && y < kRows && s.area(x, y) == Guard;
+    }
+
+    // A guard facing the hero catches him in the tick: known before the game plays it, which
+    // would load the world again.
+    static bool caughtInTick(const WorldState& s)
+    {
+        for (int g = 0; g < s.guards; ++g) {
+            const int d = s.guarddir[g];
+            if (d >= Up && d <= Left && s.guardx[g] + headingDx(d) == s.herox &&
+                s.guardy[g] + headingDy(d) == s.heroy)
+                return s.hasHero;
+        }
+        return false;
     }
 
     void win(std::uint32_t node, std::uint8_t move)
     {
         const std::uint32_t ticks = store_.ticks(node);
+        if (ticks < winTicks_ && checkWins_ && !playsThrough(node, move)) {
+            // A win of the merged search that the game does not play this way may still be
+            // one of the game's by another: the fewest ticks are then not proved below it.
+            if (merged_)
+                looseWin_ = std::min(looseWin_, ticks);
+            return;
+        }
         if (ticks < winTicks_) {
             won_ = true;
             winFrom_ = node;
@@ -249,6 +398,10 @@ private:
             r.bytes = bytes;
             r.seconds = secs;
             r.why = why;
+        } else if (!stopped && looseWin_ < kNoTicks) {
+            r.verdict = Verdict::Unknown;
+            r.why = "Die Suche hat nur Siege gefunden, die das Spiel nicht so spielt.";
+            return r;
         } else if (!stopped) {
             r.verdict = setup_.coarse ? Verdict::Unknown : Verdict::NoWin;
             r.why = setup_.coarse ? "Die grobe Suche hat nichts gefunden."
@@ -261,11 +414,34 @@ private:
         }
         // A win: the fewest when nothing shorter is left open; otherwise the limit and the
         // bound reached so far.
-        r.fewest = fewest_ && !stopped;
-        r.lowerBound = r.fewest ? r.ticks : stopped && fewest_ ? std::min(r.ticks, lowerBound()) : 0;
-        if (!fewest_ || !stopped)
+        const bool proves = fewest_ && !setup_.coarse;
+        const bool loose = looseWin_ < static_cast<std::uint32_t>(r.ticks);
+        r.fewest = proves && !stopped && !loose;
+        r.lowerBound = !proves   ? 0
+                       : stopped ? std::min(r.ticks, lowerBound())
+                                 : std::min(r.ticks, looseTicks());
+        if (!proves || r.fewest)
             r.why.clear();
+        else if (!stopped)
+            r.why = "Die Suche, die Wald offen lässt, fand einen Sieg mit " +
+                    count(looseWin_, "Tick", "Ticks") + ", den das Spiel so nicht spielt.";
         return r;
+    }
+
+    // Whether the real game wins the way to `node` and then `move`, from the start.
+    bool playsThrough(std::uint32_t node, std::uint8_t move)
+    {
+        std::string way = path(node);
+        appendMove(way, move);
+        engine_.put(start_);
+        for (std::size_t i = static_cast<std::size_t>(startTicks_); i < way.size(); ++i) {
+            const auto o = engine_.act(way[i]);
+            if (o == Engine::Outcome::Won)
+                return i + 1 == way.size();
+            if (o != Engine::Outcome::Going)
+                return false;
+        }
+        return false;
     }
 
     std::string path(std::uint32_t n) const
@@ -286,13 +462,17 @@ private:
     Engine& engine_;
     SearchSetup setup_;
     int pace_, perTick_;
-    bool fewest_;
+    bool fewest_, merged_, checkWins_;
     KeyCodec codec_;
     Estimate estimate_;
     Store store_;
     Open open_;
     std::vector<std::uint8_t> key_;
-    WorldState start_, s_, a_;
+    WorldState start_, s_, a_, settled_, tickFrom_;
+    Cells sOpen_{}, aOpen_{}, bOpen_{}, tickOpen_{};
+    // The fewest ticks of a merged win that the game did not play through.
+    std::uint32_t looseWin_ = kNoTicks;
+    std::vector<bool> queued_;  // states waiting in the open list
     int startTicks_;
     std::uint32_t root_ = 0;
     int floor_ = 0;  // the priority of the last state taken
@@ -345,10 +525,63 @@ bool hasForest(const WorldState& s)
     return false;
 }
 
+bool forestMatters(const WorldState& s)
+{
+    std::array<int, kCells> codes{};
+    for (int i = 0; i < kCells; ++i) codes[static_cast<std::size_t>(i)] = s.area(i % kColumns, i / kColumns);
+    const auto matters = forestThatMatters(codes);
+    return std::find(matters.begin(), matters.end(), true) != matters.end();
+}
+
+double left(const SearchSetup& setup, Clock::time_point begun)
+{
+    return setup.seconds > 0 ? std::max(0.001, setup.seconds - since(begun)) : 0;
+}
+
+// The fewest ticks where trampled forest matters, with a win in hand: every way through the
+// forest is a state of its own, too many to search. A rough search that does not tell them
+// apart finds a shorter win; the merged search proves it shortest, or says how far it got;
+// where that finds a win the game does not play, the exact search gets the time left.
+Result fewestThroughForest(Engine& engine, const WorldState& start, int startTicks, SearchSetup setup,
+                           const Result& first, Clock::time_point begun)
+{
+    Result best = first;
+    setup.known = &best;
+    SearchSetup rough = setup;
+    rough.coarse = true;
+    rough.memoryBytes = setup.memoryBytes / 2;
+    rough.seconds = setup.seconds > 0 ? left(setup, begun) / 4 : 0;
+    const Result found = Search(engine, start, startTicks, rough).run();
+    if (found.verdict == Verdict::Won && found.ticks < best.ticks) {
+        best.recording = found.recording;
+        best.ticks = found.ticks;
+        best.steps = found.steps;
+    }
+    addCosts(best, found);
+    if (setup.limits.cancel && setup.limits.cancel->load())
+        return best;
+    SearchSetup merged = setup;
+    merged.mergeForest = true;
+    merged.seconds = left(setup, begun);
+    Search proof(engine, start, startTicks, merged);
+    Result r = proof.run();
+    addCosts(r, best);
+    if (!proof.foundLooseWin())
+        return r;
+    SearchSetup exact = setup;
+    exact.known = r.verdict == Verdict::Won ? &r : nullptr;
+    exact.seconds = left(setup, begun);
+    Result e = Search(engine, start, startTicks, exact).run();
+    if (e.verdict == Verdict::Won && !e.fewest && r.verdict == Verdict::Won)
+        e.lowerBound = std::max(e.lowerBound, r.lowerBound);
+    addCosts(e, r);
+    return e;
+}
+
 }  // namespace
 
 Result searchFrom(Engine& engine, const WorldState start, int startTicks, const Options& o, int forcedFirst,
-                  double share)
+                  double share, bool mergeForest)
 {
     const auto begun = Clock::now();
     SearchSetup setup{o.player, o.limits, o.goal};
@@ -376,8 +609,10 @@ Result searchFrom(Engine& engine, const WorldState start, int startTicks, const 
         if (first.verdict == Verdict::Won)
             setup.known = &first;
     }
-    if (setup.seconds > 0)
-        setup.seconds = std::max(0.001, setup.seconds - since(begun));
+    if (mergeForest && o.goal == Goal::Fewest && quick.coarse && first.verdict == Verdict::Won &&
+        forestMatters(start))
+        return fewestThroughForest(engine, start, startTicks, setup, first, begun);
+    setup.seconds = left(setup, begun);
     Result r = Search(engine, start, startTicks, setup).run();
     if (look)
         addCosts(r, first);

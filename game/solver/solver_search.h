@@ -35,7 +35,10 @@ bool react(Engine& engine, int ticks, int& caughtAt);
 
 // A search from `start`, `startTicks` ticks after the world began, within `share` of the limits
 // in `o`; `forcedFirst` 0..3 makes the first move begin with that step, -1 leaves it free.
+// `mergeForest` false: the proof of the fewest ticks tells every way through the forest apart,
+// as it did before the merged search (slow where trampled forest matters, and the measure the
+// merged one is held against).
 Result searchFrom(Engine& engine, WorldState start, int startTicks, const Options& o, int forcedFirst,
-                  double share);
+                  double share, bool mergeForest = true);
 
 }  // namespace kemuret::solver::detail

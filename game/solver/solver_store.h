@@ -28,10 +28,23 @@ public:
         slots_.assign(1 << 12, kNone);
     }
 
+    // Keys that may leave forest open (KeyCodec): the rows of forest bits start at `at` and are
+    // `rowBytes` long; the store compares only what comes before them. A state like a known one
+    // in all else is merged into it: forest told apart between the two is left open, and the
+    // known state counts as new again when that widens it.
+    void mergeForest(std::size_t at, std::size_t rowBytes)
+    {
+        forestAt_ = at;
+        forestRow_ = rowBytes;
+    }
+
     static constexpr std::uint32_t kNone = 0xffffffffu;
     static constexpr std::uint32_t kFull = 0xfffffffeu;
 
     std::size_t size() const { return parent_.size(); }
+    // Whether the last add brought a new state or a shorter way to a known one (not just a
+    // wider state).
+    bool lowered() const { return lowered_; }
     const std::uint8_t* key(std::uint32_t i) const { return keys_.data() + i * keyBytes_; }
     std::uint32_t parent(std::uint32_t i) const { return parent_[i]; }
     std::uint8_t move(std::uint32_t i) const { return move_[i]; }
@@ -61,6 +74,7 @@ public:
     std::uint32_t add(const std::uint8_t* key, std::uint32_t parent, std::uint8_t move, std::uint32_t ticks,
                       bool shorter = false)
     {
+        lowered_ = true;
         if ((size() + 1) * 2 > slots_.size())
             grow();
         const std::size_t mask = slots_.size() - 1;
@@ -78,8 +92,13 @@ public:
                 return n;
             }
             if (std::memcmp(this->key(s), key, compareBytes_) == 0) {
-                if (!shorter || ticks >= ticks_[s])
+                const bool widened = forestRow_ > 0 && merge(s, key);
+                if (!widened && (!shorter || ticks >= ticks_[s]))
                     return kNone;
+                if (ticks >= ticks_[s]) {
+                    lowered_ = false;
+                    return s;
+                }
                 parent_[s] = parent;
                 move_[s] = move;
                 ticks_[s] = ticks;
@@ -89,6 +108,22 @@ public:
     }
 
 private:
+    // Leaves open in known state `s` what `key` tells apart from it; true when that widened it.
+    bool merge(std::uint32_t s, const std::uint8_t* key)
+    {
+        std::uint8_t* known = keys_.data() + s * keyBytes_ + forestAt_;
+        const std::uint8_t* add = key + forestAt_;
+        bool widened = false;
+        for (std::size_t i = 0; i < forestRow_; ++i) {
+            const auto open =
+                static_cast<std::uint8_t>(known[forestRow_ + i] | add[forestRow_ + i] | (known[i] ^ add[i]));
+            widened = widened || open != known[forestRow_ + i];
+            known[forestRow_ + i] = open;
+            known[i] = static_cast<std::uint8_t>(known[i] & ~open);
+        }
+        return widened;
+    }
+
     std::size_t hash(const std::uint8_t* key) const
     {
         std::uint64_t h = 1469598103934665603ULL;
@@ -110,19 +145,26 @@ private:
     }
 
     std::size_t keyBytes_, compareBytes_, capacity_ = 0;
+    std::size_t forestAt_ = 0, forestRow_ = 0;
+    bool lowered_ = false;
     std::vector<std::uint8_t> keys_;
     std::vector<std::uint32_t> parent_, ticks_;
     std::vector<std::uint8_t> move_;
     std::vector<std::uint32_t> slots_;
 };
 
-// The open states by priority, lowest first; the newest first among equals.
+// The open states by priority, lowest first; the newest first among equals (after the lowest
+// tie, where ties are given).
 class Open {
 public:
-    void push(int f, std::uint32_t s)
+    // `ties` > 1: among equal priorities, the lowest `tie` first (0 .. ties - 1).
+    explicit Open(int ties = 1) : ties_(ties) {}
+
+    void push(int f, std::uint32_t s, int tie = 0)
     {
         if (f < 0)
             f = 0;
+        f = f * ties_ + std::clamp(tie, 0, ties_ - 1);
         if (static_cast<std::size_t>(f) >= buckets_.size())
             buckets_.resize(static_cast<std::size_t>(f) + 1);
         buckets_[static_cast<std::size_t>(f)].push_back(s);
@@ -133,7 +175,7 @@ public:
     int lowest()
     {
         while (low_ < buckets_.size() && buckets_[low_].empty()) ++low_;
-        return static_cast<int>(low_);
+        return static_cast<int>(low_) / ties_;
     }
     std::uint32_t pop()
     {
@@ -152,6 +194,7 @@ public:
 
 private:
     std::vector<std::vector<std::uint32_t>> buckets_;
+    int ties_;
     std::size_t low_ = 0, size_ = 0;
 };
 

@@ -8,12 +8,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <random>
 #include <thread>
 
 #include "drawn_worlds.h"
 #include "game/files/worldfile.h"
 #include "game/solver/solver.h"
+#include "game/solver/solver_engine.h"
 #include "game/solver/solver_field.h"
+#include "game/solver/solver_search.h"
 
 using namespace kemuret;
 using namespace kemuret::solver;
@@ -446,15 +449,94 @@ TEST(Solver, ForestMattersOnlyWhereAGuardOrAStoneCanMeetIt)
 
 TEST(Solver, TheFewestTicksOfTheShippedWorldsAreProvedAtTheDefaultLimits)
 {
-    // The temple (world 20) is left out: the search at 64 MB ends with its best win.
     const std::vector<std::string> worlds = shippedWorlds();
     ASSERT_GE(worlds.size(), 20u);
     Options o;
     o.goal = Goal::Fewest;
-    for (std::size_t n = 0; n < 19; ++n) {
+#if defined(__SANITIZE_ADDRESS__)
+    const std::size_t count = 19;  // the temple takes two minutes with the sanitizer
+#else
+    const std::size_t count = 20;
+#endif
+    for (std::size_t n = 0; n < count; ++n) {
         SCOPED_TRACE("world " + std::to_string(n + 1));
         const Result r = solve(worlds[n], o);
         EXPECT_TRUE(r.fewest) << describe(r);
         EXPECT_LT(r.seconds, 10.0);
     }
+}
+
+namespace {
+
+// A small room of forest, empty cells and walls, with the hero, the door, two coins, two or
+// three guards and maybe a stone on cells of their own.
+std::string randomRoom(std::mt19937& rng)
+{
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    std::vector<std::string> rows(7, std::string(10, '#'));
+    for (std::size_t y = 1; y < 6; ++y)
+        for (std::size_t x = 1; x < 9; ++x) {
+            const int r = pick(100);
+            rows[y][x] = r < 30 ? '.' : r < 80 ? '%' : '#';
+        }
+    std::string pieces = "@D$$GG";
+    if (pick(2))
+        pieces += 'G';
+    if (pick(2))
+        pieces += 'O';
+    std::vector<bool> taken(70, false);
+    for (char c : pieces) {
+        int x = 0, y = 0;
+        do {
+            x = 1 + pick(8);
+            y = 1 + pick(5);
+        } while (taken[static_cast<std::size_t>(y * 10 + x)]);
+        taken[static_cast<std::size_t>(y * 10 + x)] = true;
+        rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = c;
+    }
+    return drawn(rows);
+}
+
+}  // namespace
+
+TEST(Solver, TheMergedForestProvesTheFewestTicksTheExactSearchProves)
+{
+    // Rooms where guards may walk into trampled forest: the merged search leaves forest open
+    // where two ways differ. Whatever it proves, the search that tells every way apart proves
+    // too, and its wins play through.
+    std::mt19937 rng(20261225);
+    Options o;
+    o.goal = Goal::Fewest;
+    o.limits.memoryBytes = std::size_t{4} << 20;
+    int compared = 0, merged = 0;
+    for (int n = 0; n < 150; ++n) {
+        const std::string line = randomRoom(rng);
+        Engine engine;
+        int caught = 0;
+        if (!engine.start(line) || !detail::react(engine, o.player.reaction, caught))
+            continue;
+        const WorldState start = engine.state();
+        const Result fast = detail::searchFrom(engine, start, o.player.reaction, o, -1, 1.0);
+        if (fast.verdict != Verdict::Won)
+            continue;  // without a win in hand both are the same search
+        const Result exact = detail::searchFrom(engine, start, o.player.reaction, o, -1, 1.0, false);
+        SCOPED_TRACE(line);
+        EXPECT_EQ(replay(line, fast.recording).end, Replay::End::Won) << fast.recording;
+        // A limit may stop either; a proof of one then bounds the other.
+        if (fast.fewest) {
+            EXPECT_LE(exact.lowerBound, fast.ticks) << describe(exact);
+            EXPECT_LE(fast.ticks, exact.ticks);
+        }
+        if (exact.fewest) {
+            EXPECT_LE(fast.lowerBound, exact.ticks) << describe(fast);
+            EXPECT_LE(exact.ticks, fast.ticks);
+        }
+        if (!fast.fewest || !exact.fewest)
+            continue;
+        EXPECT_EQ(fast.ticks, exact.ticks);
+        ++compared;
+        merged += fast.states != exact.states;
+    }
+    EXPECT_GE(compared, 75);
+    EXPECT_GE(merged, 75);  // rooms where the merged search went its own way
 }
