@@ -113,7 +113,7 @@ public:
             queued_[node] = false;
             if (store_.ticks(node) < winTicks_)
                 expand(node);
-            if ((full_ || (++expanded_ & 31) == 1) && overLimit(r.why))
+            if ((full_ || tooOpen_ || (++expanded_ & 31) == 1) && overLimit(r.why))
                 break;
         }
         return finish(r);
@@ -124,9 +124,9 @@ public:
         return looseWin_ < kNoTicks ? static_cast<int>(looseWin_) : std::numeric_limits<int>::max();
     }
 
-    // Whether the merged search found a win the game does not play through, shorter than
-    // any it does.
-    bool foundLooseWin() const { return looseWin_ < winTicks_; }
+    // Whether the merged search leaves the proof to the exact one: it found a win the game
+    // does not play through, shorter than any it does, or too many guards faced open forest.
+    bool leavesProof() const { return looseWin_ < winTicks_ || tooOpen_; }
 
     static std::string seconds(double s)
     {
@@ -144,6 +144,7 @@ private:
     }
 
     static constexpr int kTies = 128;
+    static constexpr int kMostFaced = 8;  // open forest cells faced in one tick
     static constexpr std::uint32_t kNoTicks = std::numeric_limits<std::uint32_t>::max();
 
     // No win through the open states can take fewer ticks than this.
@@ -278,6 +279,10 @@ private:
             tickOnce(node, move, cool, &open);
             return;
         }
+        if (n > kMostFaced) {
+            tooOpen_ = true;  // the ways to play it on grow as 2^n
+            return;
+        }
         tickFrom_ = now;
         tickOpen_ = open;
         for (int k = 0; k < n; ++k) tickOpen_[static_cast<std::size_t>(faced[k])] = false;
@@ -369,6 +374,8 @@ private:
         };
         if (setup_.limits.cancel && setup_.limits.cancel->load())
             why = "Die Suche wurde abgebrochen.";
+        else if (tooOpen_)
+            why = "Zu viele Wächter stehen zugleich vor Wald, der offen gelassen ist.";
         else if (full_ || bytes > setup_.memoryBytes)
             why = "Die Speichergrenze von " + megabytes(setup_.memoryBytes) + after();
         else if (setup_.seconds > 0 && t > setup_.seconds)
@@ -472,6 +479,7 @@ private:
     Cells sOpen_{}, aOpen_{}, bOpen_{}, tickOpen_{};
     // The fewest ticks of a merged win that the game did not play through.
     std::uint32_t looseWin_ = kNoTicks;
+    bool tooOpen_ = false;
     std::vector<bool> queued_;  // states waiting in the open list
     int startTicks_;
     std::uint32_t root_ = 0;
@@ -566,7 +574,7 @@ Result fewestThroughForest(Engine& engine, const WorldState& start, int startTic
     Search proof(engine, start, startTicks, merged);
     Result r = proof.run();
     addCosts(r, best);
-    if (!proof.foundLooseWin())
+    if (!proof.leavesProof())
         return r;
     SearchSetup exact = setup;
     exact.known = r.verdict == Verdict::Won ? &r : nullptr;
