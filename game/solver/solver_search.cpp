@@ -217,7 +217,7 @@ private:
         const int dx1 = headingDx(d1), dy1 = headingDy(d1), dx2 = headingDx(d2), dy2 = headingDy(d2);
         if (d2 == (d1 + 2) % 4)
             return plain(dx1, dy1);
-        if (d2 == d1 || d2 > d1)
+        if (d2 >= d1)
             return false;
         const int x = s_.herox + dx1 + dx2, y = s_.heroy + dy1 + dy2;
         return plain(dx1, dy1) && plain(dx2, dy2) && s_.area(x, y) != Stone;
@@ -239,8 +239,7 @@ private:
             return cx >= 0 && cx < kColumns && cy >= 0 && cy < kRows &&
                    open[static_cast<std::size_t>(cellIndex(cx, cy))];
         };
-        const bool here = openAt(x, y),
-                   beyond = openAt(x, y) ? false : from.area(x, y) == Stone && openAt(bx, by);
+        const bool here = openAt(x, y), beyond = !here && from.area(x, y) == Stone && openAt(bx, by);
         if (!here && !beyond) {
             engine_.put(from);
             return;
