@@ -64,6 +64,13 @@ double since(Clock::time_point begun)
     return std::chrono::duration<double>(Clock::now() - begun).count();
 }
 
+std::array<int, kCells> codes(const WorldState& s)
+{
+    std::array<int, kCells> c{};
+    for (int i = 0; i < kCells; ++i) c[static_cast<std::size_t>(i)] = s.area(i % kColumns, i / kColumns);
+    return c;
+}
+
 class Search {
 public:
     Search(Engine& engine, const WorldState& start, int startTicks, const SearchSetup& setup)
@@ -136,13 +143,6 @@ public:
     }
 
 private:
-    static std::array<int, kCells> codes(const WorldState& s)
-    {
-        std::array<int, kCells> c{};
-        for (int i = 0; i < kCells; ++i) c[static_cast<std::size_t>(i)] = s.area(i % kColumns, i / kColumns);
-        return c;
-    }
-
     static constexpr int kTies = 128;
     static constexpr int kMostFaced = 8;  // open forest cells faced in one tick
     static constexpr std::uint32_t kNoTicks = std::numeric_limits<std::uint32_t>::max();
@@ -534,9 +534,7 @@ bool hasForest(const WorldState& s)
 
 bool forestMatters(const WorldState& s)
 {
-    std::array<int, kCells> codes{};
-    for (int i = 0; i < kCells; ++i) codes[static_cast<std::size_t>(i)] = s.area(i % kColumns, i / kColumns);
-    const auto matters = forestThatMatters(codes);
+    const auto matters = forestThatMatters(codes(s));
     return std::find(matters.begin(), matters.end(), true) != matters.end();
 }
 
