@@ -1,13 +1,21 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The web edition's figures in one run: a 41-guard tick as WebAssembly under node against the
-# same source built natively, as a ratio; and the page's weight without the world files.
+# same source built natively, as a ratio; the solver's --fewest on the shipped worlds the same
+# way; and the page's weight without the world files.
 set -eu
 cd "$(dirname "$0")/.."
 native=$(./build/bin/kemuret-tick-bench | sed -n 's/^tick_ns //p')
 wasm=$(node build/web-build/kemuret-tick-bench.js | sed -n 's/^tick_ns //p')
 awk -v n="$native" -v w="$wasm" -v v="$(node --version)" 'BEGIN {
     printf "41-guard tick: native %.0f ns, WebAssembly (node %s) %.0f ns: %.2f times the native time\n", n, v, w, w / n }'
+# The fewest ticks of every shipped world: the page's solver module (node) against kemuret-solve.
+started=$(date +%s%N)
+./build/bin/kemuret-solve --fewest worlds/game.dat >/dev/null 2>&1
+native_s=$(awk -v a="$started" -v b="$(date +%s%N)" 'BEGIN { print (b - a) / 1e9 }')
+wasm_s=$(node web/test/solve_shipped.js build/web/kemuret-solver.js worlds/game.dat | sed -n 's/^seconds //p')
+awk -v n="$native_s" -v w="$wasm_s" 'BEGIN {
+    printf "fewest ticks of the 20 shipped worlds: native %.2f s, WebAssembly %.2f s: %.2f times the native time\n", n, w, w / n }'
 bytes=$(find build/web -path build/web/worlds -prune -o -type f -exec cat {} + | wc -c)
 awk -v b="$bytes" 'BEGIN { printf "page weight without world files: %d bytes (%.0f KiB)\n", b, b / 1024 }'
 find build/web -path build/web/worlds -prune -o -type f -printf '  %-24f %8s bytes\n' | sort

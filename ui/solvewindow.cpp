@@ -3,22 +3,29 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <chrono>
 
+#include "game/solver/solver_texts.h"
 #include "ui/pictures.h"
 
 namespace kemuret::ui {
+
+namespace {
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+}  // namespace
 
 SolveWindow::SolveWindow(QWidget* editor, ShowWin show, Current current)
     : QDialog(editor), showWin_(std::move(show)), current_(std::move(current))
 {
     setObjectName(QStringLiteral("Solve"));
-    setWindowTitle(QStringLiteral("Lösbar?"));
+    setWindowTitle(toQString(solver::kSolveTitle));
     setWindowIcon(gameIcon());
     setModal(false);
 
@@ -29,15 +36,15 @@ SolveWindow::SolveWindow(QWidget* editor, ShowWin show, Current current)
     bar_ = new QProgressBar(this);
     bar_->setRange(0, 1000);
     bar_->setTextVisible(false);
-    bar_->setToolTip(QStringLiteral("Wie viel des Speichers die Suche schon braucht"));
+    bar_->setToolTip(toQString(solver::kMemoryTip));
     verdict_ = new QLabel(this);
     verdict_->setTextFormat(Qt::PlainText);
     verdict_->setWordWrap(true);
     verdict_->setMinimumWidth(320);
-    cancel_ = new QPushButton(QStringLiteral("Abbrechen"), this);
-    show_ = new QPushButton(QStringLiteral("Lösung zeigen"), this);
+    cancel_ = new QPushButton(toQString(solver::kCancelSearch), this);
+    show_ = new QPushButton(toQString(solver::kShowWin), this);
     show_->setEnabled(false);
-    auto* close = new QPushButton(QStringLiteral("Schließen"), this);
+    auto* close = new QPushButton(toQString(solver::kCloseSearch), this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cancel_);
@@ -84,8 +91,8 @@ void SolveWindow::start(int world, const WorldCodes& codes, const solver::Option
     memoryLimit_ = options.limits.memoryBytes;
     result_ = {};
     const int generation = ++generation_;
-    setWindowTitle(QStringLiteral("Lösbar? - Welt %1").arg(world + 1));
-    title_->setText(QStringLiteral("Welt %1 wird durchsucht …").arg(world + 1));
+    setWindowTitle(QString::fromStdString(solver::searchCaption(world)));
+    title_->setText(QString::fromStdString(solver::searchTitle(world, true)));
     states_->clear();
     verdict_->clear();
     bar_->setValue(0);
@@ -136,11 +143,7 @@ void SolveWindow::progressed(const solver::Progress& p)
 {
     if (!running_)
         return;
-    const QLocale german(QLocale::German);
-    states_->setText(QStringLiteral("%1 Zustände, %2 MB, %3 s")
-                         .arg(german.toString(static_cast<qulonglong>(p.states)))
-                         .arg(german.toString(static_cast<double>(p.bytes) / (1 << 20), 'f', 1))
-                         .arg(german.toString(p.seconds, 'f', 1)));
+    states_->setText(QString::fromStdString(solver::progressText(p)));
     if (memoryLimit_ > 0)
         bar_->setValue(static_cast<int>(std::min<double>(
             1000.0, 1000.0 * static_cast<double>(p.bytes) / static_cast<double>(memoryLimit_))));
@@ -153,14 +156,8 @@ void SolveWindow::done(const solver::Result& r, const solver::Forgiveness& f)
         worker_.join();
     running_ = false;
     result_ = r;
-    const QLocale german(QLocale::German);
-    title_->setText(QStringLiteral("Welt %1").arg(world_ + 1));
-    if (r.states == 0)
-        states_->setText(QStringLiteral("Entschieden, ohne zu suchen."));
-    else
-        states_->setText(QStringLiteral("%1 Zustände durchsucht in %2 s")
-                             .arg(german.toString(static_cast<qulonglong>(r.states)))
-                             .arg(german.toString(r.seconds, 'f', 2)));
+    title_->setText(QString::fromStdString(solver::searchTitle(world_, false)));
+    states_->setText(QString::fromStdString(solver::searchedText(r)));
     bar_->setValue(r.verdict == solver::Verdict::Unknown ? bar_->value() : 1000);
     cancel_->setEnabled(false);
     editorChanged();
@@ -172,35 +169,7 @@ void SolveWindow::editorChanged()
     if (running_)
         return;
     const bool same = current_ && current_(world_, codes_);
-    QString text;
-    switch (result_.verdict) {
-        case solver::Verdict::Won:
-            text = QStringLiteral("Lösbar: %1.").arg(QString::fromStdString(solver::describe(result_)));
-            if (forgiveness_.slips() > 0)
-                text +=
-                    QStringLiteral(
-                        "\nEin Schritt einen Tick später gewinnt noch in %1 der Fälle, einen Tick "
-                        "früher in %2; nach %3 dieser Ausrutscher ist die Welt noch zu gewinnen.")
-                        .arg(
-                            QString::fromStdString(solver::percent(forgiveness_.lateWins, forgiveness_.late)),
-                            QString::fromStdString(
-                                solver::percent(forgiveness_.earlyWins, forgiveness_.early)),
-                            QString::fromStdString(
-                                solver::percent(forgiveness_.saved(), forgiveness_.slips())));
-            break;
-        case solver::Verdict::NoWin:
-            text = QStringLiteral("Nicht lösbar: %1").arg(QString::fromStdString(result_.why));
-            break;
-        case solver::Verdict::DoesNotLoad:
-            text = QStringLiteral("Das Spiel lädt diese Welt nicht: %1")
-                       .arg(QString::fromStdString(result_.why));
-            break;
-        case solver::Verdict::Unknown:
-            text = QStringLiteral("Unentschieden: %1").arg(QString::fromStdString(result_.why));
-            break;
-    }
-    if (!same)
-        text += QStringLiteral("\n\nDie Welt ist seitdem geändert; \"Lösbar?\" prüft sie neu.");
+    const QString text = QString::fromStdString(solver::verdictText(result_, forgiveness_, !same));
     verdict_->setText(text);
     show_->setEnabled(same && result_.verdict == solver::Verdict::Won && showWin_);
 }

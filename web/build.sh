@@ -25,6 +25,9 @@ emcmake cmake -S web -B build/web-build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/web-build -j "${JOBS:-2}"
 
 cp build/web-build/kemuret-engine.js build/web-build/kemuret-engine.wasm "$out/"
+cp build/web-build/kemuret-solver.js build/web-build/kemuret-solver.wasm "$out/"
+cp web/worker/solve.js "$out/solve-worker.js"
 cp web/page/index.html web/page/page.js web/page/page.css "$out/"
+cp web/page/share.js web/page/solve-client.js "$out/"
 mkdir -p "$out/worlds"
 cp worlds/game.dat worlds/*.gam "$out/worlds/"

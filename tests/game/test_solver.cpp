@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <random>
 #include <thread>
+#include <tuple>
 
 #include "drawn_worlds.h"
 #include "game/files/worldfile.h"
@@ -17,6 +18,7 @@
 #include "game/solver/solver_engine.h"
 #include "game/solver/solver_field.h"
 #include "game/solver/solver_search.h"
+#include "game/solver/solver_texts.h"
 
 using namespace kemuret;
 using namespace kemuret::solver;
@@ -540,4 +542,23 @@ TEST(Solver, TheMergedForestProvesTheFewestTicksTheExactSearchProves)
     }
     EXPECT_GE(compared, 75);
     EXPECT_GE(merged, 75);  // rooms where the merged search went its own way
+}
+
+// The "Lösbar?" window's numbers, as German writes them.
+TEST(SolverTexts, GermanNumbers)
+{
+    const std::vector<std::tuple<double, int, std::string>> cases = {
+        {0, 0, "0"},
+        {999, 0, "999"},
+        {1000, 0, "1.000"},
+        {1234567, 0, "1.234.567"},
+        {0.125, 2, "0,12"},
+        {2.5, 1, "2,5"},
+        {1234.5, 1, "1.234,5"},
+        {12.0, 2, "12,00"},
+        {-1500, 0, "-1.500"},
+        {999999.96, 1, "1.000.000,0"},
+    };
+    for (const auto& [value, decimals, text] : cases)
+        EXPECT_EQ(kemuret::solver::germanNumber(value, decimals), text) << value;
 }

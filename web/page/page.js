@@ -760,6 +760,10 @@
                 clock = setInterval(() => play(tick), engine._kem_tick_ms());
             }
             document.body.dataset.ready = "1";
+            // The editor, links and "Lösbar?" (share.js) build on the game's own pieces.
+            window.kemuretPage = { engine, run, play, held, text, messageBox, openModal, closeModal, windowFrame,
+                button, pictures, pictureElement, screen, testClock };
+            document.dispatchEvent(new Event("kemuret-page"));
         });
     }
 

@@ -1,0 +1,215 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Designers' parts of the web edition in headless Chromium: worlds opened from a link,
+# "Lösbar?" in its worker, and (under node) the page's solver against the native one.
+#
+#   /usr/bin/python3 web/test/test_share.py BUILD_WEB_DIR BIN_DIR WORLDS_DIR
+import functools
+import http.server
+import os
+import shutil
+import subprocess
+import sys
+import re
+import tempfile
+import threading
+import time
+import unittest
+
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import test_page as tp  # noqa: E402  (its helpers only; its tests run in test_page.py)
+
+WEB, BIN, WORLDS = sys.argv[1:4] if len(sys.argv) >= 4 else ("", "", "")
+LINK_FAILURE = "Die Datei Game.dat wurde nicht gefunden. Gesucht wurde:\n/links/link.gam"
+
+
+def native_fewest():
+    """kemuret-solve --fewest on the shipped worlds, and the page's solver under node, side by side."""
+    game = os.path.join(WORLDS, "game.dat")
+    native = subprocess.Popen([os.path.join(BIN, "kemuret-solve"), "--fewest", game], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE, text=True)
+    node = subprocess.Popen(["node", os.path.join(os.path.dirname(__file__), "solve_shipped.js"),
+                             os.path.join(WEB, "kemuret-solver.js"), game], stdout=subprocess.PIPE, text=True)
+    return native, node
+
+
+SEARCHES = native_fewest() if WEB else None
+
+
+class RecordingHandler(tp.QuietHandler):
+    """Serves the page and notes every request line and Referer it gets."""
+    seen = []
+
+    def do_GET(self):
+        RecordingHandler.seen.append(self.path + " " + str(self.headers.get("Referer")))
+        super().do_GET()
+
+
+class Share(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix="kemuret-share-test-")
+        cls.port = tp.free_port()
+        handler = functools.partial(RecordingHandler, directory=WEB)
+        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", cls.port), handler)
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.driver = tp.chromium(1)
+        with open(os.path.join(WORLDS, "game.dat"), "rb") as f:
+            cls.worlds = [w[:300].decode("ascii") for w in f.read().split(b"\r\n") if w]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.shutdown()
+        cls.server.server_close()
+        shutil.rmtree(cls.driver.profile_dir, ignore_errors=True)
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def open(self, driver=None, fragment=""):
+        driver = driver or self.driver
+        driver.get(f"http://127.0.0.1:{self.port}/index.html?clock=test{fragment}")
+        WebDriverWait(driver, 20).until(lambda d: d.execute_script("return document.body.dataset.share"))
+
+    def js(self, script, *args, driver=None):
+        return (driver or self.driver).execute_script(script, *args)
+
+    def wait(self, script, *args, driver=None):
+        return (driver or self.driver).execute_async_script(script, *args)
+
+    def box_text(self, driver=None):
+        boxes = (driver or self.driver).find_elements("css selector", "#modal .messagebox .text")
+        return boxes[-1].get_attribute("textContent") if boxes else None
+
+    def link_of(self, text):
+        return self.js("""
+            const e = window.kemuretPage.engine, b = new TextEncoder().encode(arguments[0] + '\\0');
+            const p = e._malloc(b.length); e.HEAPU8.set(b, p);
+            const link = e.UTF8ToString(e._kem_link_of_text(p)); e._free(p); return link;""", text)
+
+    def field(self, driver=None):
+        return self.js("const e = window.kemuretPage.engine; return Array.from(e.HEAPU8.subarray("
+                       "e._kem_view(), e._kem_view() + 309))", driver=driver)
+
+    def canvas(self, driver=None):
+        return self.js("const c = document.getElementById('screen');"
+                       "return c.toDataURL('image/png')", driver=driver)
+
+    def native(self, *args):
+        r = subprocess.run([os.path.join(BIN, "kemuret-solve"), *args], capture_output=True, text=True)
+        return re.sub(r"^.*?:\d+: ", "", r.stderr.strip())
+
+    # --- links
+
+    def test_a_shared_link_plays_its_world_cell_for_cell_in_a_fresh_profile(self):
+        self.open()
+        self.js("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'F1'}))")
+        played = (self.field(), self.canvas())
+        link = self.link_of(self.worlds[0] + "\r\n" + self.worlds[1] + "\r\n")
+        self.assertLessEqual(len(self.link_of(self.worlds[19])) + 1, 160)
+        RecordingHandler.seen.clear()
+        fresh = tp.chromium(1)
+        try:
+            self.open(fresh, "#" + link)
+            self.assertIsNone(self.box_text(fresh))
+            self.assertEqual(self.js("return window.kemuretTest.state()", driver=fresh)["world"], 1)
+            self.assertEqual((self.field(fresh), self.canvas(fresh)), played)
+            # The link's second world follows its first, as in a file.
+            self.assertEqual(self.js("return document.body.dataset.share", driver=fresh), "1")
+        finally:
+            fresh.quit()
+            shutil.rmtree(fresh.profile_dir, ignore_errors=True)
+        self.assertTrue(RecordingHandler.seen)
+        for request in RecordingHandler.seen:
+            self.assertNotIn(link[2:20], request)
+
+    def test_damaged_links_each_get_the_load_failure_and_the_game_goes_on(self):
+        good = self.link_of(self.worlds[4])
+        swapped = good[:10] + good[11] + good[10] + good[12:]
+        mistyped = lambda i: good[:i] + ("B" if good[i] == "A" else "A") + good[i + 1:]  # noqa: E731
+        damaged = [
+            "x", "k1", "k2" + good[2:], "K1" + good[2:], good[:-1], good[:-4], good[:len(good) // 2], good + "A",
+            swapped, mistyped(3), mistyped(20), mistyped(len(good) - 1), good[:15] + "%20" + good[15:],
+            good[:15] + "+" + good[16:], good[:15] + "%C3%A4" + good[16:], good.lower(), good.upper(),
+            "k1" + "A" * 20000, "<img src=x onerror=alert(1)>", "k1" + good[2:] + good[2:],
+            "%00" + good,
+        ]
+        self.open()
+        self.js("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'F1'}))")
+        before = self.field()
+        for fragment in damaged:
+            self.js("location.hash = arguments[0]", fragment)
+            try:
+                WebDriverWait(self.driver, 5).until(lambda d: self.box_text() is not None)
+            except TimeoutException:
+                self.fail(f"no failure message for #{fragment[:40]}")
+            self.assertEqual(self.box_text(), LINK_FAILURE, fragment[:40])
+            self.js("document.querySelector('#modal button').click()")
+            self.assertIsNone(self.box_text())
+            self.assertEqual(self.field(), before, fragment[:40])
+        self.assertFalse(self.js("return window.kemuretTest.state().held"))
+        self.js("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight'}))")
+        self.assertNotEqual(self.field(), before, "the game no longer answers keys")
+
+    # --- the solver's worker
+
+    def solve(self, line, fewest=False):
+        return self.wait("""
+            const done = arguments[arguments.length - 1];
+            window.kemuretShare.solver.solve(arguments[0], 0, {fewest: arguments[1]}).then(done);""", line, fewest)
+
+    def test_the_worker_gives_the_native_verdicts(self):
+        self.open()
+        first = self.solve(self.worlds[0])
+        self.assertEqual(first["describe"], self.native(os.path.join(WORLDS, "game.dat"), "1"))
+        self.assertTrue(first["text"].startswith("Lösbar: gewonnen nach "), first["text"])
+        self.assertIn("Ein Schritt einen Tick später gewinnt noch in ", first["text"])
+        shut = tp.world_line(["111111", "141025", "111111"])
+        path = os.path.join(self.tmp, "zu.gam")
+        with open(path, "wb") as f:
+            f.write(shut)
+        none = self.solve(shut[:300].decode("ascii"))
+        self.assertEqual(none["verdict"], 1)
+        self.assertEqual(none["describe"], self.native(path))
+        self.assertTrue(none["text"].startswith("Nicht lösbar: "), none["text"])
+
+    def test_the_game_answers_keys_while_the_worker_searches_and_cancel_stops_it(self):
+        self.open()
+        self.js("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'F1'}))")
+        self.js("""window.answer = undefined;
+            window.kemuretShare.solver.solve(arguments[0], 19, {fewest: true}).then((r) => window.answer = r);""",
+                self.worlds[19])
+        before = self.field()
+        time.sleep(0.2)
+        self.assertTrue(self.js("return window.kemuretShare.solver.searching()"))
+        started = time.monotonic()
+        self.js("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight'}))")
+        self.js("window.kemuretTest.tick(3)")
+        self.assertNotEqual(self.field(), before)
+        self.assertLess(time.monotonic() - started, 0.5, "the page waited for the search")
+        self.assertTrue(self.js("return window.kemuretShare.solver.searching()"), "the search ended too soon")
+        self.js("window.kemuretShare.solver.cancelSearch()")
+        self.assertIsNone(self.js("return window.answer"))  # resolved at once, with nothing
+        self.assertFalse(self.js("return window.kemuretShare.solver.searching()"))
+        time.sleep(2.5)  # longer than that search takes: a worker still running would answer
+        self.assertIsNone(self.js("return window.answer"))
+        self.assertEqual(self.solve(self.worlds[0])["verdict"], 0)
+
+    # --- the page's solver under node
+
+    def test_the_page_solver_gives_the_fewest_ticks_of_kemuret_solve_on_every_shipped_world(self):
+        native, node = SEARCHES
+        _, native_err = native.communicate(timeout=300)
+        node_out, _ = node.communicate(timeout=300)
+        self.assertEqual(native.returncode, 0)
+        self.assertEqual(node.returncode, 0)
+        ours = [line for line in node_out.splitlines() if not line.startswith("seconds ")]
+        self.assertEqual(len(ours), len(self.worlds))
+        self.assertEqual(ours, native_err.strip().splitlines())
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[4:])

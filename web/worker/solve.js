@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The solver's own thread: one search at a time, asked by the page with
+// { id, line, world, fewest, forgiveness }; it answers { id, progress } now and then and
+// { id, result } at the end. The page cancels a search by terminating this worker.
+"use strict";
+
+importScripts("kemuret-solver.js");
+
+// Flags of kem_solve, as web/solver.cpp has them.
+const FEWEST = 1, FORGIVENESS = 2;
+let current = 0;
+const ready = createKemuretSolver({
+    locateFile: (name) => name,
+    onProgress: (text, bytes) => postMessage({ id: current, progress: text, bytes }),
+});
+
+onmessage = (e) => {
+    const ask = e.data;
+    ready.then((module) => {
+        current = ask.id;
+        if (ask.words !== undefined) {
+            postMessage({ id: ask.id, words: JSON.parse(module.UTF8ToString(module._kem_solve_words(ask.world))) });
+            return;
+        }
+        const line = new TextEncoder().encode(ask.line + "\0");
+        const p = module._malloc(line.length);
+        module.HEAPU8.set(line, p);
+        const flags = (ask.fewest ? FEWEST : 0) | (ask.forgiveness ? FORGIVENESS : 0);
+        const result = JSON.parse(module.UTF8ToString(module._kem_solve(p, ask.world || 0, flags)));
+        module._free(p);
+        postMessage({ id: ask.id, result });
+    });
+};
