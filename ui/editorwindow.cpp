@@ -22,6 +22,7 @@
 #include <filesystem>
 
 #include "game/check/checkandsave.h"
+#include "game/check/editorwords.h"
 #include "ui/editorfield.h"
 #include "ui/filenames.h"
 #include "ui/fonts.h"
@@ -39,12 +40,18 @@ namespace {
 
 const QColor kGrey(192, 192, 192);
 
-constexpr int kFieldLeft = 8, kFieldTop = 8;
-constexpr int kFieldWidth = 2 * 2 + kColumns * 20, kFieldHeight = 2 * 2 + kRows * 20;
-constexpr int kPaletteLeft = kFieldLeft + kFieldWidth + 8;
-constexpr int kPaletteWidth = PaletteWidget::kWidth;
-constexpr int kBottomTop = kFieldTop + kFieldHeight + 8;
-constexpr int kButtonHeight = 25;
+using editor::kFieldLeft;
+using editor::kFieldTop;
+using editor::kPaletteLeft;
+
+QString fromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+QRect toQRect(const editor::Rect& r)
+{
+    return QRect(r.x, r.y, r.w, r.h);
+}
 
 }  // namespace
 
@@ -58,7 +65,8 @@ EditorWindow::EditorWindow(const QString& path, std::vector<WorldCodes> worlds, 
 {
     setObjectName(QStringLiteral("Editor"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Editor - %1[*]").arg(QFileInfo(path).fileName()));
+    setWindowTitle(QString::fromStdString(editor::caption(QFileInfo(path).fileName().toStdString())) +
+                   QStringLiteral("[*]"));
     setWindowIcon(gameIcon());
 
     auto* panel = new QWidget(this);
@@ -67,7 +75,7 @@ EditorWindow::EditorWindow(const QString& path, std::vector<WorldCodes> worlds, 
     QPalette pal = panel->palette();
     pal.setColor(QPalette::Window, kGrey);
     panel->setPalette(pal);
-    panel->setFixedSize(kPaletteLeft + kPaletteWidth + 8, kBottomTop + kButtonHeight + 8);
+    panel->setFixedSize(editor::kClientWidth, editor::kClientHeight);
     setCentralWidget(panel);
 
     buildField(panel);
@@ -105,87 +113,82 @@ void EditorWindow::buildField(QWidget* panel)
 void EditorWindow::buildButtons(QWidget* panel)
 {
     const QFont font = classicFont("MS Sans Serif", 8.25, false);
-    auto button = [&](const char* name, const QString& text, const QRect& r, const char* tip) {
-        auto* b = new QPushButton(text, panel);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(r);
+    for (const editor::Button& d : editor::buttons()) {
+        auto* b = new QPushButton(fromView(d.text), panel);
+        b->setObjectName(fromView(d.name));
+        b->setGeometry(toQRect(d.place));
         b->setFont(font);
         b->setFocusPolicy(Qt::NoFocus);
-        if (tip)
-            b->setToolTip(QString::fromUtf8(tip));
-        return b;
-    };
-    ok_ = button("OK", QStringLiteral("O.K."),
-                 QRect(kPaletteLeft - 2, kFieldTop + kFieldHeight - kButtonHeight, 40, kButtonHeight),
-                 "O.K.:Welt speichern und beenden");
-    const int groupLeft = kFieldLeft + (kFieldWidth - (28 + 4 + 88 + 4 + 28)) / 2;
-    previous_ = button("previous", QStringLiteral("<"), QRect(groupLeft, kBottomTop, 28, kButtonHeight),
-                       "Eine Seite vor und zurück.");
-    shiftButton_ =
-        button("Verschieben", QStringLiteral("Verschieben"),
-               QRect(groupLeft + 32, kBottomTop, 88, kButtonHeight), "Ganzes Fenster verschieben.");
-    next_ = button("next", QStringLiteral(">"), QRect(groupLeft + 124, kBottomTop, 28, kButtonHeight),
-                   "Eine Seite vor und zurück.");
-    test_ = button("Testen", QStringLiteral("Testen"),
-                   QRect(kFieldLeft + kFieldWidth - 56, kBottomTop, 56, kButtonHeight),
-                   "Die gezeigte Welt gleich spielen (F9)");
-    connect(ok_, &QPushButton::clicked, this, &EditorWindow::saveAndClose);
-    connect(previous_, &QPushButton::clicked, this, &EditorWindow::previousWorld);
-    connect(next_, &QPushButton::clicked, this, &EditorWindow::nextWorld);
-    connect(shiftButton_, &QPushButton::clicked, this, &EditorWindow::openShift);
-    connect(test_, &QPushButton::clicked, this, &EditorWindow::testPlay);
+        b->setToolTip(fromView(d.tip));
+        const editor::Command command = d.command;
+        connect(b, &QPushButton::clicked, this, [this, command] { trigger(command); });
+        switch (command) {
+            case editor::Command::SaveAndClose: ok_ = b; break;
+            case editor::Command::PreviousWorld: previous_ = b; break;
+            case editor::Command::NextWorld: next_ = b; break;
+            case editor::Command::Shift: shiftButton_ = b; break;
+            case editor::Command::TestPlay: test_ = b; break;
+            default: break;
+        }
+    }
 
     worldLabel_ = new QLabel(panel);
     worldLabel_->setObjectName(QStringLiteral("worldLabel"));
-    worldLabel_->setGeometry(kFieldLeft + 2, kBottomTop, groupLeft - kFieldLeft - 4, kButtonHeight);
+    worldLabel_->setGeometry(toQRect(editor::worldLabelPlace()));
     worldLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     worldLabel_->setFont(classicFont("MS Sans Serif", 8.25, true));
 }
 
+void EditorWindow::trigger(editor::Command command)
+{
+    using editor::Command;
+    switch (command) {
+        case Command::SaveAndClose: saveAndClose(); break;
+        case Command::TestPlay: testPlay(); break;
+        case Command::Close: close(); break;
+        case Command::Undo: undo(); break;
+        case Command::Redo: redo(); break;
+        case Command::Shift: openShift(); break;
+        case Command::PreviousWorld: previousWorld(); break;
+        case Command::NextWorld: nextWorld(); break;
+        case Command::InsertBefore: insertWorldBefore(); break;
+        case Command::InsertAfter: insertWorldAfter(); break;
+        case Command::DeleteWorld: deleteWorld(); break;
+        case Command::Solvable: checkSolvable(); break;
+        case Command::Patrols: break;  // a checkable action: its toggle shows them
+    }
+}
+
 void EditorWindow::buildMenus()
 {
-    auto add = [this](QMenu* menu, const QString& text, const QList<QKeySequence>& keys, auto slot) {
-        QAction* a = menu->addAction(text);
-        a->setShortcuts(keys);
-        a->setShortcutContext(Qt::WindowShortcut);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    QMenu* file = menuBar()->addMenu(QStringLiteral("Datei"));
-    add(file, QStringLiteral("Speichern und beenden"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
-        &EditorWindow::saveAndClose);
-    add(file, QStringLiteral("Testen"), {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_T)},
-        &EditorWindow::testPlay);
-    file->addSeparator();
-    add(file, QString::fromUtf8("Schließen"), {QKeySequence(Qt::CTRL | Qt::Key_W)}, &QWidget::close);
-
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("Bearbeiten"));
-    undo_ =
-        add(edit, QString::fromUtf8("Rückgängig"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &EditorWindow::undo);
-    redo_ = add(edit, QStringLiteral("Wiederholen"),
-                {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-                &EditorWindow::redo);
-    edit->addSeparator();
-    add(edit, QStringLiteral("Verschieben..."), {}, &EditorWindow::openShift);
-
-    QMenu* world = menuBar()->addMenu(QStringLiteral("Welt"));
-    add(world, QStringLiteral("Vorige Welt"), {QKeySequence(Qt::Key_PageUp)}, &EditorWindow::previousWorld);
-    add(world, QString::fromUtf8("Nächste Welt"), {QKeySequence(Qt::Key_PageDown)}, &EditorWindow::nextWorld);
-    world->addSeparator();
-    add(world, QString::fromUtf8("Neue Welt davor einfügen"),
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)}, &EditorWindow::insertWorldBefore);
-    add(world, QString::fromUtf8("Neue Welt dahinter einfügen"), {QKeySequence(Qt::CTRL | Qt::Key_N)},
-        &EditorWindow::insertWorldAfter);
-    delete_ = add(world, QString::fromUtf8("Welt löschen"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)},
-                  &EditorWindow::deleteWorld);
-
-    QMenu* check = menuBar()->addMenu(QString::fromUtf8("Prüfen"));
-    add(check, QString::fromUtf8("Lösbar?"), {QKeySequence(Qt::Key_F7)}, &EditorWindow::checkSolvable);
-    patrolAction_ = check->addAction(QString::fromUtf8("Wege der Wächter zeigen"));
-    patrolAction_->setCheckable(true);
-    patrolAction_->setShortcut(QKeySequence(Qt::Key_F8));
-    patrolAction_->setShortcutContext(Qt::WindowShortcut);
-    connect(patrolAction_, &QAction::toggled, this, &EditorWindow::showPatrols);
+    for (const editor::Menu& m : editor::menus()) {
+        QMenu* menu = menuBar()->addMenu(fromView(m.title));
+        for (const editor::MenuItem& item : m.items) {
+            if (item.separatorBefore)
+                menu->addSeparator();
+            QAction* a = menu->addAction(fromView(item.text));
+            QList<QKeySequence> keys;
+            for (std::string_view k : item.keys)
+                if (!k.empty())
+                    keys << QKeySequence(fromView(k), QKeySequence::PortableText);
+            a->setShortcuts(keys);
+            a->setShortcutContext(Qt::WindowShortcut);
+            const editor::Command command = item.command;
+            if (item.checkable) {
+                a->setCheckable(true);
+                connect(a, &QAction::toggled, this, &EditorWindow::showPatrols);
+                patrolAction_ = a;
+            } else {
+                connect(a, &QAction::triggered, this, [this, command] { trigger(command); });
+            }
+            if (command == editor::Command::Undo)
+                undo_ = a;
+            else if (command == editor::Command::Redo)
+                redo_ = a;
+            else if (command == editor::Command::DeleteWorld)
+                delete_ = a;
+        }
+    }
 }
 
 void EditorWindow::chooseTile(int k)
@@ -361,39 +364,10 @@ bool EditorWindow::save()
     doc_.endStroke();
     // Asks when a world is not playable: one line per world, its problems after each other.
     auto goAhead = [this](const std::vector<WorldFinding>& findings) {
-        // One line per world, headed by its worst grade.
-        QStringList problems;
-        int world = -1;
-        Severity worst = Severity::Note;
-        QString sentences;
-        auto flush = [&] {
-            if (world >= 0)
-                problems << QStringLiteral("Welt %1 (%2): %3")
-                                .arg(world)
-                                .arg(QString::fromUtf8(severityWord(worst)), sentences);
-        };
-        for (const WorldFinding& f : findings) {
-            if (f.world != world) {
-                flush();
-                world = f.world;
-                worst = f.severity;
-                sentences.clear();
-            }
-            worst = std::min(worst, f.severity);
-            sentences +=
-                (sentences.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromStdString(f.message);
-        }
-        flush();
-        constexpr int kShown = 15;
-        QStringList shown = problems.mid(0, kShown);
-        if (problems.size() > kShown)
-            shown << QString::fromUtf8("… und %1 weitere Welten.").arg(problems.size() - kShown);
-        return askBox(this,
-                      QString::fromUtf8("Nicht jede Welt ist so spielbar:\n\n%1\n\nTrotzdem speichern?")
-                          .arg(shown.join('\n')),
-                      QMessageBox::Warning,
-                      {QStringLiteral("Trotzdem speichern"), QString::fromUtf8("Zurück")}, 1, 1,
-                      problems.size() > kShown ? problems.join('\n') : QString()) == 0;
+        const editor::UnplayableQuestion q = editor::unplayableQuestion(findings);
+        return askBox(this, QString::fromStdString(q.text), QMessageBox::Warning,
+                      {fromView(q.buttons[0]), fromView(q.buttons[1])}, 1, 1,
+                      QString::fromStdString(q.details)) == 0;
     };
     std::string reason;
     switch (checkAndSave(doc_.worlds(), file_, goAhead, reason, overwriteQuestion(this, path_))) {
@@ -428,13 +402,10 @@ void EditorWindow::closeEvent(QCloseEvent* e)
 {
     doc_.endStroke();
     if (!ending_ && !saved_ && doc_.modified()) {
+        const auto& b = editor::kUnsavedButtons;
         const int answer = askBox(
-            this,
-            QString::fromUtf8("Die Änderungen an %1 sind noch nicht gespeichert.\n\n"
-                              "Sollen sie gespeichert oder verworfen werden?")
-                .arg(QFileInfo(path_).fileName()),
-            QMessageBox::Question,
-            {QStringLiteral("Speichern"), QStringLiteral("Verwerfen"), QStringLiteral("Abbrechen")}, 2, 2);
+            this, QString::fromStdString(editor::unsavedQuestion(QFileInfo(path_).fileName().toStdString())),
+            QMessageBox::Question, {fromView(b[0]), fromView(b[1]), fromView(b[2])}, 2, 2);
         if (answer == 2 || (answer == 0 && !save())) {
             e->ignore();
             return;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/check/editorwords.h"
 #include "game/edit/worldedit.h"
 #include "ui/shiftdialog.h"
 #include "ui/solvewindow.h"
@@ -87,6 +88,7 @@ private:
     void buildField(QWidget* panel);
     void buildButtons(QWidget* panel);
     void buildMenus();
+    void trigger(editor::Command command);
     void paintCell(int cell);
     void refresh();
 

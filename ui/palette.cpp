@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "game/check/editorwords.h"
 #include "ui/panels.h"
 #include "ui/pictures.h"
 
@@ -13,7 +14,8 @@ PaletteWidget::PaletteWidget(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("palette"));
     setFixedSize(kWidth, 8 * kSlot);
-    setToolTip(QString::fromUtf8("Klick auf das Feld, mit dem du malen möchtest."));
+    setToolTip(
+        QString::fromUtf8(editor::kPaletteTip.data(), static_cast<qsizetype>(editor::kPaletteTip.size())));
 }
 
 QRect PaletteWidget::tileRect(int k)

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/check/editorwords.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "game/check/checkandsave.h"
+
+namespace kemuret::editor {
+
+namespace {
+constexpr int kGroupWidth = 28 + 4 + 88 + 4 + 28;
+constexpr int kGroupLeft = kFieldLeft + (kFieldWidth - kGroupWidth) / 2;
+}  // namespace
+
+const std::vector<Button>& buttons()
+{
+    static const std::vector<Button> all = {
+        {"OK",
+         "O.K.",
+         {kPaletteLeft - 2, kFieldTop + kFieldHeight - kButtonHeight, 40, kButtonHeight},
+         "O.K.:Welt speichern und beenden",
+         Command::SaveAndClose},
+        {"previous",
+         "<",
+         {kGroupLeft, kBottomTop, 28, kButtonHeight},
+         "Eine Seite vor und zurück.",
+         Command::PreviousWorld},
+        {"Verschieben",
+         "Verschieben",
+         {kGroupLeft + 32, kBottomTop, 88, kButtonHeight},
+         "Ganzes Fenster verschieben.",
+         Command::Shift},
+        {"next",
+         ">",
+         {kGroupLeft + 124, kBottomTop, 28, kButtonHeight},
+         "Eine Seite vor und zurück.",
+         Command::NextWorld},
+        {"Testen",
+         "Testen",
+         {kFieldLeft + kFieldWidth - 56, kBottomTop, 56, kButtonHeight},
+         "Die gezeigte Welt gleich spielen (F9)",
+         Command::TestPlay},
+    };
+    return all;
+}
+
+Rect worldLabelPlace()
+{
+    return {kFieldLeft + 2, kBottomTop, kGroupLeft - kFieldLeft - 4, kButtonHeight};
+}
+
+std::string worldLabel(int current, int count)
+{
+    return "Welt " + std::to_string(current + 1) + " / " + std::to_string(count);
+}
+
+const std::vector<Menu>& menus()
+{
+    static const std::vector<Menu> all = {
+        {"Datei",
+         {
+             {"Speichern und beenden", {"Ctrl+S", ""}, Command::SaveAndClose},
+             {"Testen", {"F9", "Ctrl+T"}, Command::TestPlay},
+             {"Schließen", {"Ctrl+W", ""}, Command::Close, true},
+         }},
+        {"Bearbeiten",
+         {
+             {"Rückgängig", {"Ctrl+Z", ""}, Command::Undo},
+             {"Wiederholen", {"Ctrl+Y", "Ctrl+Shift+Z"}, Command::Redo},
+             {"Verschieben...", {"", ""}, Command::Shift, true},
+         }},
+        {"Welt",
+         {
+             {"Vorige Welt", {"PgUp", ""}, Command::PreviousWorld},
+             {"Nächste Welt", {"PgDown", ""}, Command::NextWorld},
+             {"Neue Welt davor einfügen", {"Ctrl+Shift+N", ""}, Command::InsertBefore, true},
+             {"Neue Welt dahinter einfügen", {"Ctrl+N", ""}, Command::InsertAfter},
+             {"Welt löschen", {"Ctrl+Del", ""}, Command::DeleteWorld},
+         }},
+        {"Prüfen",
+         {
+             {"Lösbar?", {"F7", ""}, Command::Solvable},
+             {"Wege der Wächter zeigen", {"F8", ""}, Command::Patrols, false, true},
+         }},
+    };
+    return all;
+}
+
+std::string caption(std::string_view fileName)
+{
+    return "Editor - " + std::string(fileName);
+}
+
+UnplayableQuestion unplayableQuestion(const std::vector<WorldFinding>& findings)
+{
+    std::vector<std::string> problems;
+    int world = -1;
+    Severity worst = Severity::Note;
+    std::string sentences;
+    auto flush = [&] {
+        if (world >= 0)
+            problems.push_back("Welt " + std::to_string(world) + " (" + severityWord(worst) +
+                               "): " + sentences);
+    };
+    for (const WorldFinding& f : findings) {
+        if (f.world != world) {
+            flush();
+            world = f.world;
+            worst = f.severity;
+            sentences.clear();
+        }
+        worst = std::min(worst, f.severity);
+        sentences += (sentences.empty() ? "" : " ") + f.message;
+    }
+    flush();
+    constexpr std::size_t kShown = 15;
+    auto join = [](auto begin, auto end) {
+        std::string out;
+        for (auto it = begin; it != end; ++it) out += (out.empty() ? "" : "\n") + *it;
+        return out;
+    };
+    UnplayableQuestion q;
+    std::string shown =
+        join(problems.begin(), problems.begin() + static_cast<long>(std::min(kShown, problems.size())));
+    if (problems.size() > kShown) {
+        shown += "\n… und " + std::to_string(problems.size() - kShown) + " weitere Welten.";
+        q.details = join(problems.begin(), problems.end());
+    }
+    q.text = "Nicht jede Welt ist so spielbar:\n\n" + shown + "\n\nTrotzdem speichern?";
+    return q;
+}
+
+std::string unsavedQuestion(std::string_view fileName)
+{
+    return "Die Änderungen an " + std::string(fileName) +
+           " sind noch nicht gespeichert.\n\nSollen sie gespeichert oder verworfen werden?";
+}
+
+std::vector<WorldFinding> saveFindings(const std::vector<WorldCodes>& worlds)
+{
+    // The search gets a short while per world and a few seconds in all: a save must not keep
+    // the designer waiting. Worlds after that get only the findings the cells show.
+    CheckOptions options;
+    options.proofSeconds = 0.2;
+    options.proofBytes = std::size_t{8} << 20;
+    const auto begun = std::chrono::steady_clock::now();
+    std::vector<WorldFinding> findings;
+    for (std::size_t n = 0; n < worlds.size(); ++n) {
+        if (std::chrono::steady_clock::now() - begun > std::chrono::seconds(kSaveProofSeconds))
+            options.prove = false;
+        for (auto& f : checkWorld(worlds[n], options))
+            findings.push_back({static_cast<int>(n + 1), f.severity, std::move(f.message)});
+    }
+    return findings;
+}
+
+}  // namespace kemuret::editor
