@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <cstdlib>
 
+#include "game/edit/worldedit.h"
+
 namespace kemuret::ui {
 
 EditorField::EditorField(QWidget* parent) : TileGrid(kInset, parent)
@@ -58,24 +60,7 @@ void EditorField::mouseMoveEvent(QMouseEvent* e)
         emit strokeMoved(cell);
         return;
     }
-    // Every cell on the line from the last one, so that a fast drag leaves no gaps.
-    int x0 = lastCell_ % kColumns, y0 = lastCell_ / kColumns;
-    const int x1 = cell % kColumns, y1 = cell / kColumns;
-    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    while (x0 != x1 || y0 != y1) {
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x0 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y0 += sy;
-        }
-        emit strokeMoved(cellIndex(x0, y0));
-    }
+    for (const int c : cellsOnLine(lastCell_, cell)) emit strokeMoved(c);
     lastCell_ = cell;
 }
 

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
+#include "game/check/editorwords.h"
 #include "ui/panels.h"
 #include "ui/pictures.h"
 #include "ui/victorywindow.h"
@@ -17,14 +18,15 @@ TestPlayWindow::TestPlayWindow(std::vector<std::string> lines, int firstWorld, Q
     setObjectName(QStringLiteral("Testspiel"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
-    setWindowTitle(QStringLiteral("Testspiel - Welt %1").arg(firstWorld));
+    setWindowTitle(QString::fromStdString(editor::testPlayCaption(firstWorld)));
     setWindowIcon(gameIcon());
     // The same field and status panel as the game window's, at the same places.
     view_ = new GameView(this);
     setFixedSize(view_->size());
     connect(view_, &GameView::victory, this, &TestPlayWindow::showVictory);
     // The quit picture ends the test, not the program.
-    statusPanel()->quitPicture()->setToolTip(QStringLiteral("Test beenden"));
+    statusPanel()->quitPicture()->setToolTip(
+        QString::fromUtf8(editor::kEndTest.data(), static_cast<qsizetype>(editor::kEndTest.size())));
     connect(ClickFilter::on(statusPanel()->quitPicture()), &ClickFilter::clicked, this, &QWidget::close);
     if (editor)
         move(editor->geometry().topLeft() + QPoint(24, 24));

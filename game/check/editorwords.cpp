@@ -137,6 +137,11 @@ std::string unsavedQuestion(std::string_view fileName)
            " sind noch nicht gespeichert.\n\nSollen sie gespeichert oder verworfen werden?";
 }
 
+std::string testPlayCaption(int firstWorld)
+{
+    return "Testspiel - Welt " + std::to_string(firstWorld);
+}
+
 std::vector<WorldFinding> saveFindings(const std::vector<WorldCodes>& worlds)
 {
     // The search gets a short while per world and a few seconds in all: a save must not keep

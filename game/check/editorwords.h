@@ -88,6 +88,11 @@ UnplayableQuestion unplayableQuestion(const std::vector<WorldFinding>& findings)
 std::string unsavedQuestion(std::string_view fileName);
 inline constexpr std::array<std::string_view, 3> kUnsavedButtons = {"Speichern", "Verwerfen", "Abbrechen"};
 
+// Test-play's window: "Testspiel - Welt 3" (the first world played, from 1), and what its quit
+// picture does.
+std::string testPlayCaption(int firstWorld);
+inline constexpr std::string_view kEndTest = "Test beenden";
+
 // The findings the editor's save asks about, as checkAndSave looks for them.
 std::vector<WorldFinding> saveFindings(const std::vector<WorldCodes>& worlds);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/edit/worldedit.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 
 namespace kemuret {
@@ -225,6 +227,29 @@ void WorldEdit::markSaved()
 {
     endStroke();
     saved_ = static_cast<long>(done_);
+}
+
+std::vector<int> cellsOnLine(int from, int to)
+{
+    std::vector<int> cells;
+    int x0 = from % kColumns, y0 = from / kColumns;
+    const int x1 = to % kColumns, y1 = to / kColumns;
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    while (x0 != x1 || y0 != y1) {
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+        cells.push_back(y0 * kColumns + x0);
+    }
+    return cells;
 }
 
 }  // namespace kemuret

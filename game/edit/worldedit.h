@@ -48,6 +48,12 @@ std::array<bool, 4> emptyEdges(const WorldCodes& codes);
 // towards higher indexes descending, so each tile moves once.
 void shiftWorld(WorldCodes& codes, int k);
 
+// ---------------------------------------------------------------- strokes
+
+// The cells a drag from cell `from` to cell `to` passes (a straight line, `from` left out), so
+// that a fast drag leaves no gaps.
+std::vector<int> cellsOnLine(int from, int to);
+
 // ---------------------------------------------------------------- undo
 
 class WorldEdit {

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "fake_screen.h"
 #include "game/check/checkandsave.h"
@@ -433,4 +435,22 @@ TEST(EditorFiles, CheckAndSaveAsksOnlyAboutUnplayableWorlds)
 
     EXPECT_EQ(checkAndSave({good}, dir.path() / "missing" / "w.gam", never, error), SaveResult::Failed);
     EXPECT_FALSE(error.empty());
+}
+
+// A drag's way from cell to cell: no gaps, no cell twice, the first cell left out.
+TEST(WorldEditStroke, CellsOnALine)
+{
+    const std::vector<std::tuple<int, int, std::vector<int>>> cases = {
+        {0, 0, {}},        {0, 3, {1, 2, 3}}, {3, 0, {2, 1, 0}}, {0, 60, {20, 40, 60}},
+        {0, 42, {21, 42}}, {0, 22, {21, 22}},
+    };
+    for (const auto& [from, to, cells] : cases)
+        EXPECT_EQ(cellsOnLine(from, to), cells) << from << " to " << to;
+    const std::vector<int> across = cellsOnLine(0, 299);
+    EXPECT_EQ(across.back(), 299);
+    for (std::size_t i = 1; i < across.size(); ++i) {
+        const int a = across[i - 1], b = across[i];
+        EXPECT_LE(std::abs(a % 20 - b % 20), 1);
+        EXPECT_LE(std::abs(a / 20 - b / 20), 1);
+    }
 }

@@ -16,7 +16,8 @@ import threading
 import time
 import unittest
 
-from selenium.common.exceptions import TimeoutException
+from selenium.common.exceptions import NoAlertPresentException, TimeoutException
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
@@ -73,6 +74,8 @@ class Share(unittest.TestCase):
         driver = driver or self.driver
         driver.get(f"http://127.0.0.1:{self.port}/index.html?clock=test{fragment}")
         WebDriverWait(driver, 20).until(lambda d: d.execute_script("return document.body.dataset.share"))
+        # Each test starts with nothing kept and no editor open.
+        driver.execute_script("window.kemuretShare.editor.close(true); localStorage.clear()")
 
     def js(self, script, *args, driver=None):
         return (driver or self.driver).execute_script(script, *args)
@@ -197,6 +200,148 @@ class Share(unittest.TestCase):
         time.sleep(2.5)  # longer than that search takes: a worker still running would answer
         self.assertIsNone(self.js("return window.answer"))
         self.assertEqual(self.solve(self.worlds[0])["verdict"], 0)
+
+    # --- the editor
+
+    EDITS = ["tile 4", "drag 21", "tile 1", "drag 0 5 65", "undo", "drag 100 102 142", "tile 2",
+             "drag 44 47", "rdrag 45"]  # no door yet: the save asks first
+
+    def editor_field(self):
+        return self.driver.find_element("css selector", ".editor .editorfield")
+
+    def at_cell(self, element, cell, inset=2):
+        """An offset from the element's centre to the centre of a cell of the field."""
+        w = element.size["width"]
+        unit = w / (400 + 2 * inset)
+        x, y = inset + 20 * (cell % 20) + 10, inset + 20 * (cell // 20) + 10
+        return round(x * unit - w / 2), round(y * unit - element.size["height"] / 2)
+
+    def make_edits(self, edits):
+        """The edits of kemuret-editor-reference, made with the mouse in the page."""
+        for e in edits:
+            op, *numbers = e.split()
+            numbers = [int(n) for n in numbers]
+            if op == "tile":
+                palette = self.driver.find_element("css selector", ".editor .palette")
+                h = palette.size["height"]
+                y = (numbers[0] * 26 + 13) * h / (8 * 26) - h / 2
+                ActionChains(self.driver).move_to_element_with_offset(palette, 0, round(y)).click().perform()
+            elif op in ("drag", "rdrag"):
+                f = self.editor_field()
+                chain = ActionChains(self.driver).move_to_element_with_offset(f, *self.at_cell(f, numbers[0]))
+                if op == "drag":
+                    chain.click_and_hold()
+                    for c in numbers[1:]:
+                        chain.move_to_element_with_offset(f, *self.at_cell(f, c))
+                    chain.release()
+                    chain.perform()
+                else:
+                    chain.context_click().perform()
+            elif op == "undo":
+                ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("z").key_up(Keys.CONTROL).perform()
+            else:
+                self.fail(op)
+
+    def open_editor(self):
+        self.js("document.getElementById('menugamemake').click()")
+        WebDriverWait(self.driver, 5).until(lambda d: d.find_elements("css selector", ".editor .editorfield"))
+
+    def editor_world(self, n=None):
+        return self.js("""const e = window.kemuretPage.engine, ed = window.kemuretShare.editor;
+            const w = arguments[0] === null ? ed.current() : arguments[0];
+            return Array.from(e.HEAPU8.subarray(e._kem_ed_world(w), e._kem_ed_world(w) + 300));""", n)
+
+    def test_painted_undone_and_saved_the_download_equals_the_desktop_editors_file(self):
+        downloads = tempfile.mkdtemp(prefix="kemuret-downloads-", dir=self.tmp)
+        self.driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+        reference = os.path.join(self.tmp, "welt.gam")
+        subprocess.run([os.path.join(BIN, "kemuret-editor-reference"), reference, *self.EDITS], check=True,
+                       capture_output=True)
+        self.open()
+        self.open_editor()
+        self.assertEqual(self.driver.find_element("css selector", ".editor .caption").text, "Editor - welt.gam")
+        self.make_edits(self.EDITS)
+        self.assertTrue(self.driver.find_element("css selector", ".editor .caption").text.endswith("*"))
+        ok = [b for b in self.driver.find_elements("css selector", ".editor button") if b.text == "O.K."]
+        ok[0].click()
+        try:
+            question = WebDriverWait(self.driver, 10).until(lambda d: self.box_text())
+        except TimeoutException:
+            self.fail("no question before the save: " + str(self.driver.get_log("browser")))
+        self.assertTrue(question.startswith("Nicht jede Welt ist so spielbar:\n\nWelt 1 ("), question)
+        labels = [b.text for b in self.driver.find_elements("css selector", "#modal button")]
+        self.assertEqual(labels, ["Trotzdem speichern", "Zurück"])
+        self.driver.find_elements("css selector", "#modal button")[0].click()
+        target = os.path.join(downloads, "welt.gam")
+        WebDriverWait(self.driver, 10).until(lambda d: os.path.exists(target))
+        with open(target, "rb") as a, open(reference, "rb") as b:
+            self.assertEqual(a.read(), b.read())
+        self.assertFalse(self.driver.find_elements("css selector", ".editor"), "O.K. closes the editor")
+
+    def test_a_painted_world_is_kept_across_a_reload_and_can_be_deleted(self):
+        self.open()
+        self.js("localStorage.clear()")
+        self.open_editor()
+        self.make_edits(["tile 7", "drag 150 153"])
+        painted = self.editor_world()
+        self.assertEqual(painted[150:154], [7, 7, 7, 7])
+        # The tab asks before it drops changes not saved.
+        leaving = "const e = new Event('beforeunload', {cancelable: true}); window.dispatchEvent(e); return e.defaultPrevented"
+        self.assertTrue(self.js(leaving))
+        self.driver.refresh()
+        try:
+            self.driver.switch_to.alert.accept()
+        except NoAlertPresentException:
+            pass  # chromedriver may answer it itself
+        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script("return document.body.dataset.share"))
+        tp.WebPage.open_menu_entry(self, "menuloadgame")
+        rows = self.driver.find_elements("css selector", "#modal .keptrow")
+        self.assertEqual([r.get_attribute("data-name") for r in rows], ["welt.gam"])
+        rows[0].find_element("css selector", ".edit").click()
+        self.assertEqual(self.editor_world(0), painted)
+        self.js("window.kemuretShare.editor.close(true)")
+        tp.WebPage.open_menu_entry(self, "menuloadgame")
+        self.driver.find_element("css selector", "#modal .keptrow .delete").click()
+        self.assertFalse(self.driver.find_elements("css selector", "#modal .keptrow"))
+        self.assertEqual(self.js("return localStorage.length"), 0)
+
+    def test_lösbar_in_the_editor_and_the_link_it_copies_plays_the_world_cell_for_cell(self):
+        self.open()
+        self.js("location.hash = arguments[0]", self.link_of(self.worlds[0]))
+        self.driver.find_element("css selector", ".linkoffer button").click()
+        self.assertEqual(self.editor_world(0), [int(c) for c in self.worlds[0]])
+        self.make_edits(["tile 1", "drag 281"])  # a wall where the field had none
+        world = self.editor_world()
+        self.assertEqual(world[281], 1)
+        self.keys_to_editor(Keys.F7)
+        verdict = WebDriverWait(self.driver, 20).until(
+            lambda d: d.find_element("css selector", ".solve .verdict").text)
+        path = os.path.join(self.tmp, "gemalt.gam")
+        with open(path, "wb") as f:
+            f.write("".join(map(str, world)).encode("ascii") + b"\r\n")
+        self.assertTrue(verdict.startswith("Lösbar: " + self.native(path) + "."), verdict)
+        self.js("window.kemuretShare.editor.run(102)")
+        link = self.js("return window.kemuretShare.editor.lastLink()")
+        self.assertIn("#k1", link)
+        self.assertLessEqual(len(link.split("#")[1]) + 1, 160)
+        fresh = tp.chromium(1)
+        try:
+            fresh.get(link.replace("index.html", "index.html?clock=test") if "?" not in link else link)
+            WebDriverWait(fresh, 20).until(lambda d: d.execute_script("return document.body.dataset.share"))
+            names = self.js("const e = window.kemuretPage.engine; const v = e.HEAPU8.subarray(e._kem_view(), "
+                            "e._kem_view() + 300); return Array.from(v, (id) => e.UTF8ToString(e._kem_picture_name(id)))",
+                            driver=fresh)
+        finally:
+            fresh.quit()
+            shutil.rmtree(fresh.profile_dir, ignore_errors=True)
+        kinds = {4: "player", 6: "waechter"}
+        for i, code in enumerate(world):
+            self.assertTrue(names[i] == f"block{code}" or names[i].startswith(kinds.get(code, "-")),
+                            f"cell {i}: {names[i]}")
+
+    def keys_to_editor(self, *keys):
+        frame = self.driver.find_element("css selector", ".editor")
+        ActionChains(self.driver).send_keys_to_element(frame, *keys).perform()
 
     # --- the page's solver under node
 

@@ -63,6 +63,7 @@ int main(int argc, char** argv)
     for (int k = 0; k < 8; ++k) names.push_back("block" + std::to_string(k));
     for (int h = 0; h < 4; ++h) names.push_back("player" + std::to_string(h));
     for (int h = 0; h < 4; ++h) names.push_back("waechter" + std::to_string(h));
+    for (int h = 0; h < 4; ++h) names.push_back("arrow" + std::to_string(h));  // the editor's shift
     for (const char* n :
          {"door", "computer", "victory_face", "pyramid_palms", "editor_small", "pyramid_icon"})
         names.emplace_back(n);

@@ -1,0 +1,390 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The editor of the page: the desktop editor's document (WorldEdit), its checks before a save,
+// its file bytes, its link, the guards' paths, and a game of its own for test-play. The page
+// shows what this holds and asks it for every change; texts and places come from the
+// editor's one description (game/check/editorwords.h).
+#include <emscripten/emscripten.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/check/editorwords.h"
+#include "game/edit/worldedit.h"
+#include "game/rules/game.h"
+#include "game/rules/recording.h"
+#include "game/rules/texts.h"
+#include "game/share/sharelink.h"
+#include "game/solver/solver.h"
+
+namespace {
+
+using namespace kemuret;
+
+WorldEdit doc;
+std::string answer;  // the last text handed to the page
+std::string fileBytes;
+
+std::string json(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string rect(const editor::Rect& r)
+{
+    return "[" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," +
+           std::to_string(r.h) + "]";
+}
+
+int worldIndex(int world)
+{
+    return world < 0 ? 0 : world >= doc.count() ? doc.count() - 1 : world;
+}
+
+// ---------------------------------------------------------------- test-play
+
+// The test-play window's field and status, as the game's own page bridge keeps them.
+class TestScreen : public Screen {
+public:
+    std::array<std::uint8_t, kCells + 9> view{};
+    void cellChanged(int index, Picture picture) override
+    {
+        view[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(pictureId(picture));
+    }
+    void digitChanged(StatusField field, int cell, int number) override
+    {
+        const int first = field == StatusField::Points ? 0 : field == StatusField::Lives ? 5 : 7;
+        view[static_cast<std::size_t>(kCells + first + cell)] = static_cast<std::uint8_t>(number);
+    }
+    void repaintNow() override {}
+};
+
+TestScreen testScreen;
+Game testGame(testScreen);
+std::string testFailure;
+
+// Bits as web/engine.cpp gives them: the victory window, "Game Over", the load failure.
+std::uint32_t testAnswer(const Outcome& o)
+{
+    std::uint32_t bits = 0;
+    if (o.has(Outcome::AllWorldsWon))
+        bits |= 1;
+    if (o.has(Outcome::GameOver))
+        bits |= 2;
+    if (o.has(Outcome::LoadFailed)) {
+        bits |= 4;
+        testFailure = o.loadFailure();
+    }
+    if (o.has(Outcome::WorldWon) || o.has(Outcome::LifeLost))
+        bits |= 8;  // where a shown win ends
+    return bits;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Everything the page needs to build the editor's window, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* kem_ed_words()
+{
+    using namespace editor;
+    std::string out = "{\"field\":" + rect({kFieldLeft, kFieldTop, kFieldWidth, kFieldHeight}) +
+                      ",\"inset\":" + std::to_string(kFieldInset) + ",\"client\":[" +
+                      std::to_string(kClientWidth) + "," + std::to_string(kClientHeight) + "],\"palette\":[" +
+                      std::to_string(kPaletteLeft) + "," + std::to_string(kFieldTop) + "," +
+                      std::to_string(kPaletteWidth) + "," + std::to_string(kPaletteSlot) +
+                      "],\"tile\":" + rect(paletteTile(0)) + ",\"paletteTip\":" + json(kPaletteTip) +
+                      ",\"label\":" + rect(worldLabelPlace()) + ",\"endTest\":" + json(kEndTest) +
+                      ",\"unsavedButtons\":[" + json(kUnsavedButtons[0]) + "," + json(kUnsavedButtons[1]) +
+                      "," + json(kUnsavedButtons[2]) + "],\"buttons\":[";
+    bool first = true;
+    for (const Button& b : buttons()) {
+        out += std::string(first ? "" : ",") + "{\"name\":" + json(b.name) + ",\"text\":" + json(b.text) +
+               ",\"place\":" + rect(b.place) + ",\"tip\":" + json(b.tip) +
+               ",\"command\":" + std::to_string(static_cast<int>(b.command)) + "}";
+        first = false;
+    }
+    out += "],\"menus\":[";
+    first = true;
+    for (const Menu& m : menus()) {
+        out += std::string(first ? "" : ",") + "{\"title\":" + json(m.title) + ",\"items\":[";
+        bool firstItem = true;
+        for (const MenuItem& i : m.items) {
+            out += std::string(firstItem ? "" : ",") + "{\"text\":" + json(i.text) + ",\"keys\":[" +
+                   json(i.keys[0]) + "," + json(i.keys[1]) +
+                   "],\"command\":" + std::to_string(static_cast<int>(i.command)) +
+                   ",\"separator\":" + (i.separatorBefore ? "true" : "false") +
+                   ",\"checkable\":" + (i.checkable ? "true" : "false") + "}";
+            firstItem = false;
+        }
+        out += "]}";
+        first = false;
+    }
+    answer = out + "]}";
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kem_ed_caption(const char* name)
+{
+    answer = editor::caption(name);
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kem_ed_label(int current)
+{
+    answer = editor::worldLabel(current, doc.count());
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kem_ed_unsaved(const char* name)
+{
+    answer = editor::unsavedQuestion(name);
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kem_ed_test_caption(int firstWorld)
+{
+    answer = editor::testPlayCaption(firstWorld);
+    return answer.c_str();
+}
+
+// ---------------------------------------------------------------- the document
+
+EMSCRIPTEN_KEEPALIVE void kem_ed_new()
+{
+    doc = WorldEdit{};
+}
+
+// Opens a world file the page put at `path`, as the desktop editor reads it; 0 with the
+// game's load-failure message when it cannot be read.
+EMSCRIPTEN_KEEPALIVE int kem_ed_open(const char* path)
+{
+    EditorFile file;
+    std::string error;
+    if (!loadEditorFile(path, WorldFileReader::LineEnds::Cr, file, error) ||
+        static_cast<long long>(file.worlds.size()) > kEditorWorldLimit) {
+        answer = texts::loadFailure(path);
+        return 0;
+    }
+    doc = WorldEdit(std::move(file.worlds));
+    return 1;
+}
+
+// The worlds of a link; 0 when it is broken.
+EMSCRIPTEN_KEEPALIVE int kem_ed_open_link(const char* fragment)
+{
+    auto worlds = share::decodeLink(fragment);
+    if (!worlds)
+        return 0;
+    doc = WorldEdit(std::move(*worlds));
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kem_ed_message()
+{
+    return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int kem_ed_count()
+{
+    return doc.count();
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* kem_ed_world(int world)
+{
+    return doc.world(worldIndex(world)).data();
+}
+
+EMSCRIPTEN_KEEPALIVE void kem_ed_begin(int world)
+{
+    doc.beginStroke(worldIndex(world));
+}
+
+EMSCRIPTEN_KEEPALIVE int kem_ed_paint(int cell, int code)
+{
+    if (cell < 0 || cell >= kCells || code < 0 || code > 7)
+        return 0;
+    return doc.paint(cell, static_cast<std::uint8_t>(code)) ? 1 : 0;
+}
+
+// A drag from cell `from` on to cell `to`: every cell between is painted too; the number of
+// cells changed.
+EMSCRIPTEN_KEEPALIVE int kem_ed_paint_to(int from, int to, int code)
+{
+    if (from < 0 || from >= kCells || to < 0 || to >= kCells)
+        return 0;
+    int changed = 0;
+    for (const int c : cellsOnLine(from, to)) changed += kem_ed_paint(c, code);
+    return changed;
+}
+
+EMSCRIPTEN_KEEPALIVE void kem_ed_end()
+{
+    doc.endStroke();
+}
+
+EMSCRIPTEN_KEEPALIVE int kem_ed_undo()
+{
+    doc.endStroke();
+    return doc.undo();
+}
+
+EMSCRIPTEN_KEEPALIVE int kem_ed_redo()
+{
+    doc.endStroke();
+    return doc.redo();
+}
+
+// Bits: 1 can undo, 2 can redo, 4 modified.
+EMSCRIPTEN_KEEPALIVE int kem_ed_state()
+{
+    return (doc.canUndo() ? 1 : 0) | (doc.canRedo() ? 2 : 0) | (doc.modified() ? 4 : 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void kem_ed_mark_saved()
+{
+    doc.markSaved();
+}
+
+// Bit k set: the world may move towards heading k (its edge there is empty).
+EMSCRIPTEN_KEEPALIVE int kem_ed_edges(int world)
+{
+    const std::array<bool, 4> e = emptyEdges(doc.world(worldIndex(world)));
+    return (e[0] ? 1 : 0) | (e[1] ? 2 : 0) | (e[2] ? 4 : 0) | (e[3] ? 8 : 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int kem_ed_shift(int world, int k)
+{
+    doc.endStroke();
+    return k >= 0 && k < 4 && doc.shift(worldIndex(world), k) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void kem_ed_insert(int index)
+{
+    doc.endStroke();
+    doc.insertWorld(index < 0 ? 0 : index > doc.count() ? doc.count() : index);
+}
+
+EMSCRIPTEN_KEEPALIVE int kem_ed_remove(int world)
+{
+    doc.endStroke();
+    return doc.removeWorld(worldIndex(world)) ? 1 : 0;
+}
+
+// The checks before a save: the question to ask, "" when every world is playable.
+EMSCRIPTEN_KEEPALIVE const char* kem_ed_check()
+{
+    doc.endStroke();
+    const std::vector<WorldFinding> findings = editor::saveFindings(doc.worlds());
+    if (findings.empty()) {
+        answer = "{\"text\":\"\"}";
+    } else {
+        const editor::UnplayableQuestion q = editor::unplayableQuestion(findings);
+        answer = "{\"text\":" + json(q.text) + ",\"details\":" + json(q.details) + ",\"buttons\":[" +
+                 json(q.buttons[0]) + "," + json(q.buttons[1]) + "]}";
+    }
+    return answer.c_str();
+}
+
+// The file the desktop editor writes for these worlds; its size in kem_ed_file_size().
+EMSCRIPTEN_KEEPALIVE const char* kem_ed_file()
+{
+    fileBytes = encodeWorlds(doc.worlds());
+    return fileBytes.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int kem_ed_file_size()
+{
+    return static_cast<int>(fileBytes.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kem_ed_line(int world)
+{
+    answer = encodeWorld(doc.world(worldIndex(world)));
+    return answer.c_str();
+}
+
+// The link of the whole file, or of the world shown when the file has more worlds than a link holds.
+EMSCRIPTEN_KEEPALIVE const char* kem_ed_link(int world)
+{
+    answer = share::encodeLink(doc.worlds());
+    if (answer.empty())
+        answer = share::encodeLink({doc.world(worldIndex(world))});
+    return answer.c_str();
+}
+
+// The guards' paths: one array of cells per guard.
+EMSCRIPTEN_KEEPALIVE const char* kem_ed_patrols(int world)
+{
+    answer = "[";
+    bool first = true;
+    for (const std::vector<int>& p : solver::patrols(encodeWorld(doc.world(worldIndex(world))))) {
+        answer += first ? "[" : ",[";
+        for (std::size_t i = 0; i < p.size(); ++i) answer += (i ? "," : "") + std::to_string(p[i]);
+        answer += "]";
+        first = false;
+    }
+    answer += "]";
+    return answer.c_str();
+}
+
+// ---------------------------------------------------------------- test-play
+
+// The world shown and the ones after it, from memory, as the desktop's test-play has them.
+EMSCRIPTEN_KEEPALIVE std::uint32_t kem_tp_start(int world)
+{
+    doc.endStroke();
+    std::vector<std::string> lines;
+    for (int n = worldIndex(world); n < doc.count(); ++n) lines.push_back(encodeWorld(doc.world(n)));
+    return testAnswer(testGame.playLines(std::move(lines)));
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* kem_tp_view()
+{
+    return testScreen.view.data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t kem_tp_step(int heading)
+{
+    return heading < 0 || heading > 3 ? 0 : testAnswer(testGame.step(static_cast<Heading>(heading)));
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t kem_tp_tick()
+{
+    return testAnswer(testGame.tick());
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t kem_tp_continue()
+{
+    return testAnswer(testGame.continueAfterGameOver());
+}
+
+// One character of "Lösung zeigen"'s recording.
+EMSCRIPTEN_KEEPALIVE std::uint32_t kem_tp_play(int c)
+{
+    const auto o = playCharacter(testGame, static_cast<char>(c));
+    return o ? testAnswer(*o) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kem_tp_failure()
+{
+    return testFailure.c_str();
+}
+}
