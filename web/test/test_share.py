@@ -339,9 +339,95 @@ class Share(unittest.TestCase):
             self.assertTrue(names[i] == f"block{code}" or names[i].startswith(kinds.get(code, "-")),
                             f"cell {i}: {names[i]}")
 
+    def test_shift_worlds_test_play_and_the_shown_win(self):
+        self.open()
+        self.js("location.hash = arguments[0]", self.link_of(self.worlds[0] + "\r\n" + self.worlds[1] + "\r\n"))
+        self.driver.find_element("css selector", ".linkoffer button").click()
+        label = lambda: self.driver.find_element("css selector", ".editor .worldlabel").text  # noqa: E731
+        self.assertEqual(label(), "Welt 1 / 2")
+        # The shift dialog shows only the arrows whose edge is empty, and moves the world shown.
+        self.js("window.kemuretShare.editor.run(5)")
+        arrows = self.driver.find_elements("css selector", ".shift .arrow")
+        self.assertEqual([a.value_of_css_property("visibility") for a in arrows], ["hidden"] * 4)
+        self.js("window.kemuretShare.editor.run(10)")  # "Welt löschen": world 2 is left
+        self.assertEqual(label(), "Welt 1 / 1")
+        self.assertEqual(self.editor_world(), [int(c) for c in self.worlds[1]])
+        self.js("window.kemuretShare.editor.run(9)")  # a new empty world after it
+        self.assertEqual(label(), "Welt 2 / 2")
+        self.make_edits(["tile 4", "drag 210"])
+        self.assertEqual([a.value_of_css_property("visibility") for a in arrows], ["visible"] * 4)
+        arrows[1].click()
+        self.assertEqual(self.editor_world()[211], 4)
+        self.assertEqual(arrows[1].value_of_css_property("visibility"), "visible")
+        # "Lösbar?" on world 1 of the file, then "Lösung zeigen": test-play wins it and is in world 2.
+        self.js("window.kemuretShare.editor.run(6)")
+        self.keys_to_editor(Keys.F7)
+        WebDriverWait(self.driver, 20).until(lambda d: d.find_element("css selector", ".solve .verdict").text)
+        show = [b for b in self.driver.find_elements("css selector", ".solve button") if b.text == "Lösung zeigen"]
+        show[0].click()
+        self.assertEqual(self.driver.find_element("css selector", "#modal .testplay .caption").text,
+                         "Testspiel - Welt 1")
+        level = "const e = window.kemuretPage.engine; return e.HEAPU8[e._kem_tp_view() + 307]"
+        WebDriverWait(self.driver, 15).until(lambda d: self.js(level) == 2)
+        self.assertTrue(self.js("return window.kemuretTest.state().held"), "the game ticks behind test-play")
+        ActionChains(self.driver).send_keys(Keys.ESCAPE).perform()
+        self.assertFalse(self.driver.find_elements("css selector", "#modal .testplay"))
+
+    def test_screenshots_of_the_editor_at_desktop_and_phone_size_and_a_finger_paints(self):
+        os.makedirs(tp.SHOTS, exist_ok=True)
+        self.open()
+        self.js("location.hash = arguments[0]", self.link_of(self.worlds[5]))
+        self.driver.find_element("css selector", ".linkoffer button").click()
+        self.js("window.kemuretShare.editor.run(12)")  # the guards' paths
+        self.keys_to_editor(Keys.F7)
+        WebDriverWait(self.driver, 20).until(lambda d: d.find_element("css selector", ".solve .verdict").text)
+        self.driver.set_window_size(1000, 700)
+        self.driver.save_screenshot(os.path.join(tp.SHOTS, "editor-desktop.png"))
+        self.driver.set_window_size(760, 640)
+        phone = tp.chromium(1)
+        try:
+            phone.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                  {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+            phone.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
+            self.open(phone, "")
+            phone.execute_script("window.kemuretShare.editor.close(true); document.getElementById('menugamemake').click()")
+            field = phone.find_element("css selector", ".editor .editorfield")
+            r = phone.execute_script("const r = arguments[0].getBoundingClientRect(); return [r.left, r.top, r.width]",
+                                     field)
+            unit = r[2] / 404
+            point = lambda cell: {"x": r[0] + (2 + 20 * (cell % 20) + 10) * unit,  # noqa: E731
+                                  "y": r[1] + (2 + 20 * (cell // 20) + 10) * unit}
+            touch = lambda kind, points: phone.execute_cdp_cmd(  # noqa: E731
+                "Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+            touch("touchStart", [point(60)])
+            touch("touchMove", [point(64)])
+            touch("touchEnd", [])
+            cells = phone.execute_script("""const e = window.kemuretPage.engine;
+                return Array.from(e.HEAPU8.subarray(e._kem_ed_world(0) + 60, e._kem_ed_world(0) + 66));""")
+            self.assertEqual(cells, [1, 1, 1, 1, 1, 0], "a finger's drag paints every cell on its way")
+            width = phone.execute_script("return [document.documentElement.clientWidth, "
+                                         "document.querySelector('.editor').getBoundingClientRect().right]")
+            self.assertLessEqual(width[1], width[0], "the editor is wider than the phone")
+            phone.save_screenshot(os.path.join(tp.SHOTS, "editor-phone.png"))
+        finally:
+            phone.quit()
+            shutil.rmtree(phone.profile_dir, ignore_errors=True)
+
+    def test_a_world_file_dropped_on_the_page_opens_in_the_editor(self):
+        self.open()
+        text = self.worlds[2] + "\r\n" + self.worlds[3] + "\r\n"
+        self.js("""const t = new DataTransfer();
+            t.items.add(new File([arguments[0]], 'meine.gam'));
+            document.getElementById('screen').dispatchEvent(new DragEvent('drop', {dataTransfer: t, bubbles: true,
+                cancelable: true}));""", text)
+        WebDriverWait(self.driver, 5).until(lambda d: d.find_elements("css selector", ".editor .editorfield"))
+        self.assertEqual(self.driver.find_element("css selector", ".editor .caption").text, "Editor - meine.gam")
+        self.assertEqual(self.driver.find_element("css selector", ".editor .worldlabel").text, "Welt 1 / 2")
+        self.assertEqual(self.editor_world(1), [int(c) for c in self.worlds[3]])
+
     def keys_to_editor(self, *keys):
-        frame = self.driver.find_element("css selector", ".editor")
-        ActionChains(self.driver).send_keys_to_element(frame, *keys).perform()
+        self.js("document.querySelector('.editor').focus()")
+        ActionChains(self.driver).send_keys(*keys).perform()
 
     # --- the page's solver under node
 
