@@ -13,7 +13,7 @@ awk -v n="$native" -v w="$wasm" -v v="$(node --version)" 'BEGIN {
 started=$(date +%s%N)
 ./build/bin/kemuret-solve --fewest worlds/game.dat >/dev/null 2>&1
 native_s=$(awk -v a="$started" -v b="$(date +%s%N)" 'BEGIN { print (b - a) / 1e9 }')
-wasm_s=$(node web/test/solve_shipped.js build/web/kemuret-solver.js worlds/game.dat | sed -n 's/^seconds //p')
+wasm_s=$(node tests/web/solve_shipped.js build/web/kemuret-solver.js worlds/game.dat | sed -n 's/^seconds //p')
 awk -v n="$native_s" -v w="$wasm_s" 'BEGIN {
     printf "fewest ticks of the 20 shipped worlds: native %.2f s, WebAssembly %.2f s: %.2f times the native time\n", n, w, w / n }'
 bytes=$(find build/web -path build/web/worlds -prune -o -type f -exec cat {} + | wc -c)

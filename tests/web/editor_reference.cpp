@@ -19,9 +19,9 @@
 #include <string>
 
 #include "game/check/editorwords.h"
-#include "ui/application.h"
-#include "ui/editorfield.h"
-#include "ui/editorwindow.h"
+#include "ui/editor/editorfield.h"
+#include "ui/editor/editorwindow.h"
+#include "ui/program/application.h"
 
 using namespace kemuret;
 using namespace kemuret::ui;
