@@ -14,11 +14,13 @@ findings=$build/findings
 mkdir -p "$findings"
 
 # The seeds: the hand-made ones, and every shipped world file, as it is for the checker,
-# behind a header of events (play) or edits (editor) for the others.
+# behind a header of events (play) or edits (editor) for the others; links of shipped worlds.
 for t in play editor check; do
     mkdir -p "$corpus/$t"
     cp "$root"/fuzz/seeds/$t/* "$corpus/$t/"
 done
+mkdir -p "$corpus/link"
+cp "$root"/fuzz/seeds/link/* "$corpus/link/"
 for f in "$root"/worlds/*.dat "$root"/worlds/*.gam; do
     [ -f "$f" ] || continue
     name=shipped-$(basename "$f")
@@ -31,7 +33,7 @@ done
 
 status=0
 pids=""
-for t in play editor check; do
+for t in play editor check link; do
     "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$findings/$t-" "$corpus/$t" >"$build/fuzz_$t.log" 2>&1 &
     pids="$pids $!"
@@ -39,7 +41,7 @@ done
 for pid in $pids; do
     wait "$pid" || status=1
 done
-for t in play editor check; do
+for t in play editor check link; do
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/fuzz_$t.log")
     cov=$(grep -o 'cov: [0-9]*' "$build/fuzz_$t.log" | tail -1)
     echo "fuzz_$t: ${runs:-?} executions in ${seconds} s, $cov edges, corpus $(find "$corpus/$t" -type f | wc -l) inputs"

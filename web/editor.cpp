@@ -16,7 +16,6 @@
 #include "game/edit/worldedit.h"
 #include "game/rules/game.h"
 #include "game/rules/recording.h"
-#include "game/rules/texts.h"
 #include "game/share/sharelink.h"
 #include "game/solver/solver.h"
 
@@ -25,6 +24,7 @@ namespace {
 using namespace kemuret;
 
 WorldEdit doc;
+EditorFile pending;  // a file read, before the page opens it
 std::string answer;  // the last text handed to the page
 std::string fileBytes;
 
@@ -172,19 +172,36 @@ EMSCRIPTEN_KEEPALIVE void kem_ed_new()
     doc = WorldEdit{};
 }
 
-// Opens a world file the page put at `path`, as the desktop editor reads it; 0 with the
-// game's load-failure message when it cannot be read.
-EMSCRIPTEN_KEEPALIVE int kem_ed_open(const char* path)
+// Reads a world file the page put at `path` (shown as `name`) as the desktop editor reads it,
+// with lone LFs as line ends when `byLine`, and keeps it until kem_ed_take. JSON: how many
+// worlds it holds and the question above the limit, whether it could be read (else why), the
+// question about lone LFs and what became empty.
+EMSCRIPTEN_KEEPALIVE const char* kem_ed_read(const char* path, const char* name, int byLine)
 {
-    EditorFile file;
+    const auto ends = byLine ? WorldFileReader::LineEnds::CrOrLf : WorldFileReader::LineEnds::Cr;
     std::string error;
-    if (!loadEditorFile(path, WorldFileReader::LineEnds::Cr, file, error) ||
-        static_cast<long long>(file.worlds.size()) > kEditorWorldLimit) {
-        answer = texts::loadFailure(path);
-        return 0;
-    }
-    doc = WorldEdit(std::move(file.worlds));
-    return 1;
+    const long long count = countWorlds(path, ends, error);
+    pending = EditorFile{};
+    error.clear();
+    const bool ok = loadEditorFile(path, ends, pending, error);
+    answer = "{\"ok\":" + std::string(ok ? "true" : "false") +
+             ",\"many\":" + json(count > kEditorWorldLimit ? editor::manyWorldsQuestion(name, count) : "") +
+             ",\"manyButtons\":[" + json(editor::kManyWorldsButtons[0]) + "," +
+             json(editor::kManyWorldsButtons[1]) +
+             "],\"failure\":" + json(ok ? "" : editor::cannotReadText(name, error)) +
+             ",\"lone\":" + json(ok && pending.loneLineFeeds > 0 ? editor::loneLineFeedsQuestion(name) : "") +
+             ",\"loneButtons\":[" + json(editor::kLoneLineFeedsButtons[0]) + "," +
+             json(editor::kLoneLineFeedsButtons[1]) + "],\"emptied\":" +
+             json(ok && !pending.emptiedWorlds.empty() ? editor::emptiedText(pending.emptiedWorlds) : "") +
+             "}";
+    return answer.c_str();
+}
+
+// The document becomes the file kem_ed_read read last.
+EMSCRIPTEN_KEEPALIVE void kem_ed_take()
+{
+    doc = WorldEdit(std::move(pending.worlds));
+    pending = EditorFile{};
 }
 
 // The worlds of a link; 0 when it is broken.

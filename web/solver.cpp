@@ -88,7 +88,8 @@ EMSCRIPTEN_KEEPALIVE const char* kem_solve_words(int world)
              ",\"cancel\":" + json(std::string(solver::kCancelSearch)) +
              ",\"show\":" + json(std::string(solver::kShowWin)) +
              ",\"close\":" + json(std::string(solver::kCloseSearch)) +
-             ",\"memoryTip\":" + json(std::string(solver::kMemoryTip)) + "}";
+             ",\"memoryTip\":" + json(std::string(solver::kMemoryTip)) +
+             ",\"memory\":" + std::to_string(solver::Options{}.limits.memoryBytes) + "}";
     return answer.c_str();
 }
 }

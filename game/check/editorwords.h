@@ -88,6 +88,17 @@ UnplayableQuestion unplayableQuestion(const std::vector<WorldFinding>& findings)
 std::string unsavedQuestion(std::string_view fileName);
 inline constexpr std::array<std::string_view, 3> kUnsavedButtons = {"Speichern", "Verwerfen", "Abbrechen"};
 
+// What opening a file tells and asks (`path` as the user sees it).
+std::string cannotReadText(std::string_view path, std::string_view reason);
+// Above kEditorWorldLimit worlds: how many, and how large the saved file would be.
+std::string manyWorldsQuestion(std::string_view path, long long count);
+inline constexpr std::array<std::string_view, 2> kManyWorldsButtons = {"Öffnen", "Abbrechen"};
+std::string loneLineFeedsQuestion(std::string_view path);
+inline constexpr std::array<std::string_view, 2> kLoneLineFeedsButtons = {"Zeile für Zeile lesen",
+                                                                          "Wie das Spiel lesen"};
+// Worlds (from 1) in which characters that are no tiles became empty cells.
+std::string emptiedText(const std::vector<int>& worlds);
+
 // Test-play's window: "Testspiel - Welt 3" (the first world played, from 1), and what its quit
 // picture does.
 std::string testPlayCaption(int firstWorld);

@@ -416,14 +416,33 @@ class Share(unittest.TestCase):
     def test_a_world_file_dropped_on_the_page_opens_in_the_editor(self):
         self.open()
         text = self.worlds[2] + "\r\n" + self.worlds[3] + "\r\n"
-        self.js("""const t = new DataTransfer();
-            t.items.add(new File([arguments[0]], 'meine.gam'));
-            document.getElementById('screen').dispatchEvent(new DragEvent('drop', {dataTransfer: t, bubbles: true,
-                cancelable: true}));""", text)
+        self.drop("meine.gam", text)
         WebDriverWait(self.driver, 5).until(lambda d: d.find_elements("css selector", ".editor .editorfield"))
         self.assertEqual(self.driver.find_element("css selector", ".editor .caption").text, "Editor - meine.gam")
         self.assertEqual(self.driver.find_element("css selector", ".editor .worldlabel").text, "Welt 1 / 2")
         self.assertEqual(self.editor_world(1), [int(c) for c in self.worlds[3]])
+
+    def drop(self, name, text):
+        self.js("""const t = new DataTransfer();
+            t.items.add(new File([arguments[1]], arguments[0]));
+            document.getElementById('screen').dispatchEvent(new DragEvent('drop', {dataTransfer: t, bubbles: true,
+                cancelable: true}));""", name, text)
+
+    def test_a_file_of_lone_line_feeds_and_cells_that_are_no_tiles_is_asked_and_told_about(self):
+        self.open()
+        self.drop("lf.gam", "148\n1491\n")
+        WebDriverWait(self.driver, 5).until(lambda d: self.box_text())
+        self.assertTrue(self.box_text().startswith(
+            "In dieser Datei enden die Zeilen mit einem einzelnen Zeilenvorschub (LF):\nlf.gam\n"), self.box_text())
+        buttons = self.driver.find_elements("css selector", "#modal button")
+        self.assertEqual([b.text for b in buttons], ["Zeile für Zeile lesen", "Wie das Spiel lesen"])
+        buttons[0].click()
+        WebDriverWait(self.driver, 5).until(lambda d: (self.box_text() or "").startswith("Die Datei enthält Zeichen"))
+        self.assertTrue(self.box_text().endswith("\n\nWelten 1, 2"), self.box_text())
+        self.driver.find_element("css selector", "#modal button").click()
+        WebDriverWait(self.driver, 5).until(lambda d: d.find_elements("css selector", ".editor .editorfield"))
+        self.assertEqual(self.driver.find_element("css selector", ".editor .worldlabel").text, "Welt 1 / 2")
+        self.assertEqual(self.editor_world(1)[:4], [1, 4, 0, 1])
 
     def keys_to_editor(self, *keys):
         self.js("document.querySelector('.editor').focus()")

@@ -399,7 +399,7 @@ export function makeEditor(page) {
                     meter.title = t.memoryTip;
                     solver.solve(line, world, { forgiveness: true }, (progress, bytes) => {
                         states.textContent = progress;
-                        meter.value = Math.min(1000, (1000 * bytes) / (64 << 20));
+                        meter.value = Math.min(1000, (1000 * bytes) / t.memory);
                     }).then((r) => {
                         cancel.disabled = true;
                         if (!r)
@@ -464,6 +464,8 @@ export function makeEditor(page) {
         };
         const answer = (bits) => {
             draw();
+            if (bits & 1)
+                page.showVictory();
             if (bits & 2) {
                 clearInterval(timer);
                 page.messageBox(page.text(1), "ok").then(() => { answer(engine._kem_tp_continue()); resume(); });
@@ -661,19 +663,41 @@ export function makeEditor(page) {
     function openFile(file) {
         file.slice(0, 16 << 20).arrayBuffer().then((buffer) => openBytes(file.name, new Uint8Array(buffer)));
     }
+    // A world file for the editor, told and asked about as the desktop editor does: a huge
+    // file, lines that end with a lone LF, cells that are no tiles.
     function openBytes(name, data) {
         const path = "/editor/" + name.replace(/[/\0]/g, "_");
-        const p = withString(path, (pp) => {
+        const put = withString(path, (pp) => {
             const d = engine._malloc(Math.max(1, data.length));
             engine.HEAPU8.set(data, d);
             const ok = engine._kem_put_file(pp, d, data.length);
             engine._free(d);
             return ok;
         });
-        const opened = p && open(name, () => withString(path, engine._kem_ed_open));
-        if (!opened)
-            page.messageBox(p ? str(engine._kem_ed_message()) : "", "ok");
-        return opened;
+        const read = (byLine) => JSON.parse(str(withString(path, (pp) => withString(name,
+            (pn) => engine._kem_ed_read(pp, pn, byLine ? 1 : 0)))));
+        const goOn = (r) => (r.many ? ask(r.many, r.manyButtons, 1).then((a) => a === 0) : Promise.resolve(true));
+        if (!put)
+            return Promise.resolve(false);
+        let r = read(false);
+        return goOn(r).then((go) => {
+            if (!go)
+                return false;
+            if (!r.ok)
+                return page.messageBox(r.failure, "ok").then(() => false);
+            const lines = r.lone ? ask(r.lone, r.loneButtons, 1).then((a) => {
+                if (a !== 0)
+                    return true;
+                r = read(true);
+                return goOn(r).then((again) => again && (r.ok || page.messageBox(r.failure, "ok").then(() => false)));
+            }) : Promise.resolve(true);
+            return lines.then((go2) => {
+                if (!go2)
+                    return false;
+                const told = r.emptied ? page.messageBox(r.emptied, "ok") : Promise.resolve();
+                return told.then(() => open(name, () => { engine._kem_ed_take(); return true; }));
+            });
+        });
     }
 
     return {

@@ -762,7 +762,7 @@
             document.body.dataset.ready = "1";
             // The editor, links and "Lösbar?" (share.js) build on the game's own pieces.
             window.kemuretPage = { engine, run, play, held, text, messageBox, openModal, closeModal, windowFrame,
-                button, pictures, pictureElement, screen, testClock };
+                button, pictures, pictureElement, showVictory, screen, testClock };
             document.dispatchEvent(new Event("kemuret-page"));
         });
     }
