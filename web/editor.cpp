@@ -6,8 +6,10 @@
 #include <emscripten/emscripten.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -194,6 +196,13 @@ EMSCRIPTEN_KEEPALIVE const char* kem_ed_read(const char* path, const char* name,
              json(editor::kLoneLineFeedsButtons[1]) + "],\"emptied\":" +
              json(ok && !pending.emptiedWorlds.empty() ? editor::emptiedText(pending.emptiedWorlds) : "") +
              "}";
+    return answer.c_str();
+}
+
+// What the page says of a file it could not even hand over.
+EMSCRIPTEN_KEEPALIVE const char* kem_ed_unreadable(const char* name)
+{
+    answer = editor::cannotReadText(name, std::strerror(EIO));
     return answer.c_str();
 }
 

@@ -313,6 +313,9 @@ class Share(unittest.TestCase):
         self.make_edits(["tile 1", "drag 281"])  # a wall where the field had none
         world = self.editor_world()
         self.assertEqual(world[281], 1)
+        game = self.field()
+        self.keys_to_editor(Keys.ARROW_RIGHT, Keys.ARROW_DOWN)  # the editor's, not the game's
+        self.assertEqual(self.field(), game)
         self.keys_to_editor(Keys.F7)
         verdict = WebDriverWait(self.driver, 20).until(
             lambda d: d.find_element("css selector", ".solve .verdict").text)

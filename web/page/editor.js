@@ -617,9 +617,10 @@ export function makeEditor(page) {
                 choose(Number(e.key));
             } else if (k in ed.keys) {
                 run(ed.keys[k]);
-            } else {
+            } else if (!e.key.startsWith("Arrow")) {
                 return;
             }
+            // Arrows stay with the editor, as on the desktop, where the game's window has no focus then.
             e.preventDefault();
             e.stopPropagation();
         });
@@ -666,7 +667,8 @@ export function makeEditor(page) {
     // A world file for the editor, told and asked about as the desktop editor does: a huge
     // file, lines that end with a lone LF, cells that are no tiles.
     function openBytes(name, data) {
-        const path = "/editor/" + name.replace(/[/\0]/g, "_");
+        // The name only shows; the file goes where no name can lead it elsewhere.
+        const path = "/editor/" + name.replace(/[^A-Za-z0-9._-]/g, "_").replace(/^\./, "_");
         const put = withString(path, (pp) => {
             const d = engine._malloc(Math.max(1, data.length));
             engine.HEAPU8.set(data, d);
@@ -678,7 +680,7 @@ export function makeEditor(page) {
             (pn) => engine._kem_ed_read(pp, pn, byLine ? 1 : 0)))));
         const goOn = (r) => (r.many ? ask(r.many, r.manyButtons, 1).then((a) => a === 0) : Promise.resolve(true));
         if (!put)
-            return Promise.resolve(false);
+            return page.messageBox(str(withString(name, engine._kem_ed_unreadable)), "ok").then(() => false);
         let r = read(false);
         return goOn(r).then((go) => {
             if (!go)

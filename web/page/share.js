@@ -48,7 +48,7 @@ function attach(page) {
 
     // "Spiel laden..." lists the files kept in this browser too: to play, to edit, to delete.
     function playBytes(name, data) {
-        const path = new TextEncoder().encode("/stored/" + name.replace(/[/\0]/g, "_") + "\0");
+        const path = new TextEncoder().encode("/stored/" + name.replace(/[^A-Za-z0-9._-]/g, "_").replace(/^\./, "_") + "\0");
         const p = engine._malloc(path.length), d = engine._malloc(Math.max(1, data.length));
         engine.HEAPU8.set(path, p);
         engine.HEAPU8.set(data, d);
