@@ -521,10 +521,11 @@ export function makeEditor(page) {
             title.textContent = m.title;
             const items = menu.appendChild(document.createElement("div"));
             items.className = "items";
-            const entries = m.title === "Datei" ? [...PAGE_ITEMS.map(([text, command]) => ({ text, command, keys: [] })),
+            // The page's file commands go where the desktop's save is.
+            const entries = m.items.some((i) => i.command === CMD.saveAndClose) ? [...PAGE_ITEMS.map(([text, command]) => ({ text, command, keys: [] })),
                 { separator: true }, ...m.items] : m.items;
             for (const i of entries) {
-                if (i.separator || i.separator === true) {
+                if (i.separator) {  // before the item; the page's own line has no item
                     items.appendChild(document.createElement("div")).className = "separator";
                     if (!i.text)
                         continue;
