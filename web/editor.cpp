@@ -55,6 +55,16 @@ std::string rect(const editor::Rect& r)
            std::to_string(r.h) + "]";
 }
 
+// Twips to pixels, as the desktop converts its window layouts.
+constexpr int tw(int twips)
+{
+    return (twips + 7) / 15;
+}
+std::string twRect(const editor::Rect& r)
+{
+    return rect({tw(r.x), tw(r.y), tw(r.w), tw(r.h)});
+}
+
 int worldIndex(int world)
 {
     return world < 0 ? 0 : world >= doc.count() ? doc.count() - 1 : world;
@@ -115,7 +125,11 @@ EMSCRIPTEN_KEEPALIVE const char* kem_ed_words()
                       "],\"tile\":" + rect(paletteTile(0)) + ",\"paletteTip\":" + json(kPaletteTip) +
                       ",\"label\":" + rect(worldLabelPlace()) + ",\"endTest\":" + json(kEndTest) +
                       ",\"unsavedButtons\":[" + json(kUnsavedButtons[0]) + "," + json(kUnsavedButtons[1]) +
-                      "," + json(kUnsavedButtons[2]) + "],\"buttons\":[";
+                      "," + json(kUnsavedButtons[2]) + "],\"shift\":{\"title\":" + json(kShiftTitle) +
+                      ",\"client\":" + twRect(kShift.client) + ",\"at\":[" + std::to_string(tw(kShift.left)) +
+                      "," + std::to_string(tw(kShift.top)) + "],\"close\":" + twRect(kShift.closeSquare) +
+                      ",\"arrows\":[" + twRect(kShift.arrows[0]) + "," + twRect(kShift.arrows[1]) + "," +
+                      twRect(kShift.arrows[2]) + "," + twRect(kShift.arrows[3]) + "]},\"buttons\":[";
     bool first = true;
     for (const Button& b : buttons()) {
         out += std::string(first ? "" : ",") + "{\"name\":" + json(b.name) + ",\"text\":" + json(b.text) +

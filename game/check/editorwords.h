@@ -88,6 +88,23 @@ UnplayableQuestion unplayableQuestion(const std::vector<WorldFinding>& findings)
 std::string unsavedQuestion(std::string_view fileName);
 inline constexpr std::array<std::string_view, 3> kUnsavedButtons = {"Speichern", "Verwerfen", "Abbrechen"};
 
+// The shift dialog, in twips (15 make a pixel): its client area, where it opens on the screen,
+// the square that closes it, and the arrow of each heading (0 up, 1 right, 2 down, 3 left).
+inline constexpr std::string_view kShiftTitle = "Verschieben";
+struct ShiftLayout {
+    Rect client;
+    int left = 0, top = 0;
+    Rect closeSquare;
+    std::array<Rect, 4> arrows;
+};
+inline constexpr ShiftLayout kShift = {
+    {0, 0, 1695, 1695},
+    1050,
+    4305,
+    {600, 600, 495, 495},
+    {{{600, 120, 480, 480}, {1080, 600, 480, 480}, {600, 1080, 480, 480}, {120, 600, 480, 480}}},
+};
+
 // What opening a file tells and asks (`path` as the user sees it).
 std::string cannotReadText(std::string_view path, std::string_view reason);
 // Above kEditorWorldLimit worlds: how many, and how large the saved file would be.

@@ -3,6 +3,7 @@
 
 #include <QEvent>
 
+#include "game/check/editorwords.h"
 #include "game/edit/worldedit.h"
 #include "ui/editor/editorwindow.h"
 #include "ui/paint/pictures.h"
@@ -13,19 +14,22 @@ namespace kemuret::ui {
 
 ShiftDialog::ShiftDialog(EditorWindow& editor) : QDialog(&editor), editor_(editor)
 {
+    const editor::ShiftLayout& layout = editor::kShift;
+    auto rect = [](const editor::Rect& r) { return twRect(r.x, r.y, r.w, r.h); };
     setObjectName(QStringLiteral("Verschieben"));
-    setWindowTitle(QStringLiteral("Verschieben"));
+    setWindowTitle(
+        QString::fromUtf8(editor::kShiftTitle.data(), static_cast<qsizetype>(editor::kShiftTitle.size())));
     // A fixed dialog frame with a caption and no control box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setFixedSize(tw(1695), tw(1695));
+    setFixedSize(tw(layout.client.w), tw(layout.client.h));
     // Its client area opens at (1050, 4305) twips, whatever frame the window manager adds.
-    setGeometry(tw(1050), tw(4305), width(), height());
+    setGeometry(tw(layout.left), tw(layout.top), width(), height());
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel3D1"));
-    panel->setGeometry(twRect(0, 0, 1695, 1695));
+    panel->setGeometry(rect(layout.client));
     panel->setFrameStyle(QFrame::Box | QFrame::Plain);
     panel->setLineWidth(1);
     panel->setAutoFillBackground(true);
@@ -37,7 +41,7 @@ ShiftDialog::ShiftDialog(EditorWindow& editor) : QDialog(&editor), editor_(edito
 
     close_ = new QLabel(panel);
     close_->setObjectName(QStringLiteral("Command3D1"));
-    close_->setGeometry(twRect(600, 600, 495, 495));
+    close_->setGeometry(rect(layout.closeSquare));
     close_->setFrameStyle(QFrame::Box | QFrame::Plain);
     close_->setLineWidth(1);
     close_->setAutoFillBackground(true);
@@ -47,11 +51,10 @@ ShiftDialog::ShiftDialog(EditorWindow& editor) : QDialog(&editor), editor_(edito
     close_->setPalette(cpal);
     connect(ClickFilter::on(close_), &ClickFilter::clicked, this, &QWidget::close);
 
-    static constexpr int places[4][2] = {{600, 120}, {1080, 600}, {600, 1080}, {120, 600}};
     for (int k = 0; k < 4; ++k) {
         auto* arrow = new PictureBox(panel);
         arrow->setObjectName(QStringLiteral("Pfeil%1").arg(k));
-        arrow->setGeometry(twRect(places[k][0], places[k][1], 480, 480));
+        arrow->setGeometry(rect(layout.arrows[static_cast<std::size_t>(k)]));
         arrow->setPixmap(assetPixmap(QStringLiteral("arrow%1.xpm").arg(k)));
         // The editor shows the shifted world and then asks for the arrows again.
         connect(ClickFilter::on(arrow), &ClickFilter::clicked, &editor_,

@@ -301,15 +301,13 @@ export function makeEditor(page) {
             ed.windows.appendChild(ed.shift.frame);
             return;
         }
-        const { frame, body } = page.windowFrame("Verschieben", "shift");
-        body.style.width = px(113);
-        body.style.height = px(113);
-        const arrows = [[40, 8], [72, 40], [40, 72], [8, 40]].map(([x, y], k) => {
-            const a = page.pictureElement("arrow" + k);
+        const layout = words.shift;
+        const { frame, body } = page.windowFrame(layout.title, "shift");
+        body.style.width = px(layout.client[2]);
+        body.style.height = px(layout.client[3]);
+        const arrows = layout.arrows.map((place, k) => {
+            const a = placeAt(page.pictureElement("arrow" + k), place);
             a.classList.add("arrow");
-            a.style.position = "absolute";
-            a.style.left = px(x);
-            a.style.top = px(y);
             a.addEventListener("click", () => {
                 if (engine._kem_ed_shift(ed.current, k))
                     showWorld(ed.current);
@@ -317,12 +315,13 @@ export function makeEditor(page) {
             body.appendChild(a);
             return a;
         });
-        const square = placeAt(document.createElement("div"), [40, 40, 33, 33]);
+        const square = placeAt(document.createElement("div"), layout.close);
         square.className = "close-square";
         square.addEventListener("click", () => closeShift());
         body.appendChild(square);
-        frame.style.left = `${ed.frame.offsetLeft + 70}px`;
-        frame.style.top = `${ed.frame.offsetTop + 287}px`;
+        // Where the desktop opens it, from the editor's corner here.
+        frame.style.left = `${ed.frame.offsetLeft + layout.at[0]}px`;
+        frame.style.top = `${ed.frame.offsetTop + layout.at[1]}px`;
         ed.shift = { frame, arrows };
         ed.windows.appendChild(frame);
         showArrows();
