@@ -9,9 +9,12 @@
 #include <QTimer>
 #include <QTranslator>
 #include <array>
+#include <clocale>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+
+#include <langinfo.h>
 
 #include "ui/filenames.h"
 #include "ui/gameview.h"
@@ -210,6 +213,12 @@ bool germanTranslationsLoaded()
 
 void setUpApplication()
 {
+    // Qt 6 hands Xlib every caption as UTF-8, and Xlib reads it in the C library's locale: in
+    // a locale that is not UTF-8 (LANG unset: "C") WM_NAME would hold the UTF-8 bytes labelled
+    // as Latin-1, "Ãœber..." for "Über...". QApplication has just set the locale from the
+    // environment; the character type becomes UTF-8, as Qt already takes it.
+    if (std::string_view(nl_langinfo(CODESET)) != "UTF-8")
+        std::setlocale(LC_CTYPE, "C.UTF-8");
     // No application display name: on X11 Qt would append it to every window caption. No
     // program-wide window icon either: every window names its own, and the victory window has
     // none (an application icon would show in its place).
