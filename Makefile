@@ -13,12 +13,13 @@ configure: deps
 build: configure
 	@./scripts/quietly.sh build/build.log "Building (log: build/build.log)" cmake --build --preset dev -j $(JOBS)
 
+# In the player's own folder (scripts/play.sh), which starts with the shipped worlds.
 play: build
 	@if [ -z "$${DISPLAY:-}" ] && [ -z "$${WAYLAND_DISPLAY:-}" ]; then \
 		echo "kemuret: no display found - start it on a desktop, or headless with: xvfb-run -a make play"; \
 		exit 1; \
 	fi
-	@cd worlds && ../build/bin/kemuret
+	@./scripts/play.sh worlds build/bin/kemuret
 
 # Only the summary when every test passes; the failing tests with their output otherwise.
 test: build

@@ -26,5 +26,9 @@ cmake --build build/web-build -j "${JOBS:-2}"
 
 cp build/web-build/kemuret-engine.js build/web-build/kemuret-engine.wasm "$out/"
 cp web/page/index.html web/page/page.js web/page/page.css "$out/"
+# The shipped worlds and nothing else: a world left from an earlier build goes.
+rm -rf "$out/worlds"
 mkdir -p "$out/worlds"
-cp worlds/game.dat worlds/*.gam "$out/worlds/"
+while read -r name; do
+    cp "worlds/$name" "$out/worlds/"
+done <worlds/shipped.txt

@@ -42,6 +42,12 @@ FAILURE = "Die Datei Game.dat wurde nicht gefunden. Gesucht wurde:\n"
 
 # ---------------------------------------------------------------- small helpers
 
+def shipped_worlds():
+    """The shipped world files, as worlds/shipped.txt lists them."""
+    with open(os.path.join(WORLDS, "shipped.txt"), encoding="utf-8") as f:
+        return f.read().split("\n")[:-1]
+
+
 def read_png(path):
     """(width, height, rows of (r, g, b)) of an 8-bit, non-interlaced RGB or RGBA PNG."""
     with open(path, "rb") as f:
@@ -426,8 +432,10 @@ class WebPage(unittest.TestCase):
         self.keys(Keys.ARROW_DOWN, Keys.ARROW_RIGHT)
         s = self.state()
         self.assertEqual((s["world"], s["points"]), (2, 11))
-        # A shipped chapter from the same box.
+        # A shipped chapter from the same box, which offers the shipped worlds.
         self.open_menu_entry("menuloadgame")
+        offered = [b.text for b in self.driver.find_elements(By.CSS_SELECTOR, "#modal .shipped button")]
+        self.assertEqual(offered, shipped_worlds())
         for b in self.driver.find_elements(By.CSS_SELECTOR, "#modal .shipped button"):
             if b.text == "kapitel2.gam":
                 b.click()
@@ -488,12 +496,19 @@ class WebPage(unittest.TestCase):
 
 
 class EngineInWebAssembly(unittest.TestCase):
+    def test_the_build_holds_the_shipped_worlds_and_nothing_else(self):
+        names = shipped_worlds()
+        self.assertEqual(names[0], "game.dat")
+        self.assertEqual(sorted(os.listdir(os.path.join(WEB, "worlds"))), sorted(names))
+        for name in names:
+            with open(os.path.join(WEB, "worlds", name), "rb") as built, open(os.path.join(WORLDS, name), "rb") as shipped:
+                self.assertEqual(built.read(), shipped.read(), name)
+
     def test_every_shipped_recorded_win_still_wins(self):
         replayer = os.path.join(os.path.dirname(os.path.abspath(WEB)), "web-build", "kemuret-replay-wins.js")
         files = []
-        for name in sorted(os.listdir(WORLDS)):
-            if name == "game.dat" or name.endswith(".gam"):
-                files += [name, os.path.splitext(name)[0] + ".wins"]
+        for name in shipped_worlds():
+            files += [name, os.path.splitext(name)[0] + ".wins"]
         self.assertIn("game.dat", files)
         run = subprocess.run(["node", replayer, *files], cwd=WORLDS, capture_output=True, text=True)
         self.assertEqual(run.returncode, 0, run.stderr)
