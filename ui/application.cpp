@@ -16,6 +16,7 @@
 
 #include <langinfo.h>
 
+#include "game/rules/licence.h"
 #include "ui/filenames.h"
 #include "ui/gameview.h"
 #include "ui/mainwindow.h"
@@ -153,7 +154,7 @@ std::string helpText()
 
 std::string versionText(const std::string& version)
 {
-    return "kemuret (Der Tempel des Kemuret) " + version +
+    return "kemuret (Der Tempel des Kemuret) " + version + "\n" + std::string(licence::kCopyright) +
            "\n"
            "Lizenz GPLv3+: GNU GPL Version 3 oder neuer <https://gnu.org/licenses/gpl.html>.\n"
            "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\n"
