@@ -59,10 +59,10 @@ fuzz: deps
 web: deps
 	@./scripts/quietly.sh build/web.log "Building the web edition (log: build/web.log)" ./web/build.sh
 
+# Serves build/web on 127.0.0.1:WEB_PORT without an access log (scripts/serve-web.py).
 WEB_PORT ?= 8700
 play-web: web
-	@echo "Der Tempel des Kemuret im Browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends the server)"
-	@/usr/bin/python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 -d build/web >/dev/null
+	@/usr/bin/python3 scripts/serve-web.py build/web $(WEB_PORT)
 
 # The page in a real headless Chromium, held against the desktop's own drawing.
 test-web: build web
