@@ -42,8 +42,9 @@ chart_of \
 [ "$(entries)" = '"fewest ticks to win" "ticks with a soldier within 3 cells ahead" ' ] \
     || fail "legend with all proven: $(entries)"
 grep -q 'set xrange \[0.4:5 + 0.6\]' "$dir/plot" || fail "the axis does not end at world 5"
-grep -q 'set title "Difficulty: w.gam"' "$dir/plot" && grep -q 'set xlabel "World"' "$dir/plot" \
-    || fail "not labelled in English"
+if ! grep -q 'set title "Difficulty: w.gam"' "$dir/plot" || ! grep -q 'set xlabel "World"' "$dir/plot"; then
+    fail "not labelled in English"
+fi
 if grep -q -i -e 'Welt' -e 'Sieg' -e 'Wächter' "$dir/plot"; then fail "German labels"; fi
 
 # A win not proven shortest: its series appears; none proven: the dark one goes.

@@ -41,8 +41,9 @@ for n in 1 2 3; do
 done
 [ "$(get "${url}fehlt.js")" = 404 ] || fail "a missing file was not 404"
 sleep 0.2
-[ "$(grep -c . "$dir/err")" -eq 1 ] && grep -q "404" "$dir/err" \
-    || fail "stderr should hold the 404 and nothing else"
+if [ "$(grep -c . "$dir/err")" -ne 1 ] || ! grep -q "404" "$dir/err"; then
+    fail "stderr should hold the 404 and nothing else"
+fi
 [ "$(grep -c . "$dir/out")" -eq 1 ] || fail "more than the address on stdout: $(cat "$dir/out")"
 
 # The port taken: a clear failure that names WEB_PORT.
