@@ -14,8 +14,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "ui/application.h"
-#include "ui/mainwindow.h"
+#include "ui/game/mainwindow.h"
+#include "ui/program/application.h"
 #include "world_rows.h"
 
 using namespace kemuret;

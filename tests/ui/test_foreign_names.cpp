@@ -18,9 +18,9 @@
 #include <fstream>
 
 #include "file_dialog.h"
-#include "ui/editorwindow.h"
-#include "ui/filenames.h"
-#include "ui/mainwindow.h"
+#include "ui/editor/editorwindow.h"
+#include "ui/game/mainwindow.h"
+#include "ui/program/filenames.h"
 
 using namespace kemuret;
 using namespace kemuret::ui;

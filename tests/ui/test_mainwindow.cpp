@@ -18,9 +18,9 @@
 
 #include "../game/game_probe.h"
 #include "file_dialog.h"
-#include "ui/mainwindow.h"
-#include "ui/panels.h"
-#include "ui/pictures.h"
+#include "ui/game/mainwindow.h"
+#include "ui/paint/pictures.h"
+#include "ui/widgets/panels.h"
 #include "world_rows.h"
 
 using namespace kemuret;
