@@ -8,9 +8,6 @@
 set -u
 root=$(mktemp -d "${TMPDIR:-/tmp}/kemuret-test-XXXXXX") || exit 1
 trap 'rm -rf "$root"' EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
 for d in home config data cache state runtime tmp; do
     mkdir -m 700 "$root/$d" || exit 1
 done
@@ -22,8 +19,20 @@ XDG_STATE_HOME=$root/state
 XDG_RUNTIME_DIR=$root/runtime
 TMPDIR=$root/tmp
 export HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME XDG_RUNTIME_DIR TMPDIR
-"$@"
-status=$?
+# In the background, so that a signal to this script ends the test before its folders go.
+"$@" &
+test=$!
+# shellcheck disable=SC2317 # called by the traps below
+stop() {
+    kill "$1" "$test" 2>/dev/null
+    wait "$test"
+    exit "$2"
+}
+trap 'stop -HUP 129' HUP
+trap 'stop -INT 130' INT
+trap 'stop -TERM 143' TERM
+status=0
+wait "$test" || status=$?
 left=$(cd "$root/tmp" && ls -A)
 if [ -n "$left" ]; then
     echo "own-home.sh: the test left this in its temporary folder:"

@@ -45,4 +45,24 @@ if ! grep -q "test_x-" "$dir/out" || ! grep -q "test_y-1" "$dir/out"; then
     fail "the leftovers are not named: $(cat "$dir/out")"
 fi
 [ -z "$(ls -A "$dir/tmp")" ] || fail "the leftovers stayed: $(ls -A "$dir/tmp")"
-echo "own-home: fresh folders of its own, the exit status, leftovers named and removed"
+# Ended by a signal (ctest's or a user's): the test ends first, then its folders go, even
+# when it writes on its way out.
+cat >"$dir/slow-to-end" <<'TEST'
+trap 'sleep 0.3; touch "$TMPDIR/late" "$HOME/late"; exit 1' TERM
+touch "$TMPDIR/started"
+while :; do sleep 0.05; done
+TEST
+sh "$own_home" sh "$dir/slow-to-end" &
+runner=$!
+i=0
+until [ -n "$(find "$dir/tmp" -name started)" ]; do
+    i=$((i + 1))
+    [ $i -lt 100 ] || fail "the slow test did not start"
+    sleep 0.05
+done
+kill "$runner"
+status=0
+wait "$runner" || status=$?
+[ "$status" -eq 143 ] || fail "ended by TERM, the exit status is $status"
+[ -z "$(ls -A "$dir/tmp")" ] || fail "left after TERM: $(find "$dir/tmp")"
+echo "own-home: fresh folders of its own, the exit status, leftovers named and removed, also after TERM"
