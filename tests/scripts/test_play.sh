@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# scripts/play.sh (make play): the game runs in the player's own folder, which starts with the
+# scripts/play.sh (make play), run as make runs it: the game runs in the player's own folder, which starts with the
 # shipped worlds and nothing else of the tree; a shipped world he never changed follows the
 # tree, his own changes and worlds stay, a removed shipped world comes back.
 set -eu
@@ -28,7 +28,7 @@ chmod +x "$dir/game"
 export GAME_LOG="$dir/game.log"
 run() {
     status=0
-    (cd "$dir" && env HOME="$dir/home" "$@" sh "$play" worlds ./game --zoom 2) >"$dir/out" || status=$?
+    (cd "$dir" && env HOME="$dir/home" "$@" "$play" worlds ./game --zoom 2) >"$dir/out" || status=$?
     [ "$status" -eq 7 ] || fail "the game's exit status 7 came out as $status: $(cat "$dir/out")"
 }
 files() {
