@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The web edition's figures in one run: a 41-guard tick as WebAssembly under node against the
 # same source built natively, as a ratio; the solver's --fewest on the shipped worlds the same
-# way; and the page's weight without the world files.
+# way; and the page's weight without the world files and the source archive, which the page
+# only links.
 set -eu
 cd "$(dirname "$0")/.."
 native=$(./build/bin/kemuret-tick-bench | sed -n 's/^tick_ns //p')
@@ -16,6 +17,6 @@ native_s=$(awk -v a="$started" -v b="$(date +%s%N)" 'BEGIN { print (b - a) / 1e9
 wasm_s=$(node tests/web/solve_shipped.js build/web/kemuret-solver.js worlds/game.dat | sed -n 's/^seconds //p')
 awk -v n="$native_s" -v w="$wasm_s" 'BEGIN {
     printf "fewest ticks of the 20 shipped worlds: native %.2f s, WebAssembly %.2f s: %.2f times the native time\n", n, w, w / n }'
-bytes=$(find build/web -path build/web/worlds -prune -o -type f -exec cat {} + | wc -c)
+bytes=$(find build/web -path build/web/worlds -prune -o -name "*.tar.gz" -prune -o -type f -exec cat {} + | wc -c)
 awk -v b="$bytes" 'BEGIN { printf "page weight without world files: %d bytes (%.0f KiB)\n", b, b / 1024 }'
-find build/web -path build/web/worlds -prune -o -type f -printf '  %-24f %8s bytes\n' | sort
+find build/web -path build/web/worlds -prune -o -name "*.tar.gz" -prune -o -type f -printf '  %-24f %8s bytes\n' | sort
