@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/files/worldfile.h"
 #include "game/rules/game.h"
 #include "game/rules/texts.h"
 
@@ -77,10 +78,10 @@ bool writeFile(const std::string& path, const std::uint8_t* data, std::size_t si
     return std::fclose(f) == 0 && written;
 }
 
-// Binary files are not world files: a NUL byte never stands in a text file.
-bool looksBinary(const std::uint8_t* data, std::size_t size)
+// A file of another kind, as the game's reader tells it.
+bool notWorlds(const std::uint8_t* data, std::size_t size)
 {
-    return std::memchr(data, 0, size) != nullptr;
+    return notAWorldFile(foreignBytes({reinterpret_cast<const char*>(data), size}));
 }
 
 }  // namespace
@@ -189,7 +190,7 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t kem_play(const char* path)
 EMSCRIPTEN_KEEPALIVE std::uint32_t kem_play_bytes(const char* path, const std::uint8_t* data,
                                                   std::size_t size)
 {
-    if (size > kMaxChosenFile || looksBinary(data, size) || !writeFile(path, data, size)) {
+    if (size > kMaxChosenFile || notWorlds(data, size) || !writeFile(path, data, size)) {
         failure = texts::loadFailure(path);
         return kShowLoadFailure;
     }

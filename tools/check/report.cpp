@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/check/report.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <ostream>
@@ -83,55 +80,6 @@ private:
     std::size_t unreadable_ = 0;
 };
 
-std::string hexByte(unsigned char c)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    return std::string("0x") + hex[c >> 4] + hex[c & 15];
-}
-
-// A byte that no world file holds: worlds are digits, line ends and at worst other text;
-// NUL, other control characters and bytes above 0x7F come from files of other kinds.
-bool foreign(unsigned char c)
-{
-    return c >= 0x80 || (c < 0x20 && c != '\r' && c != '\n' && c != '\t') || c == 0x7F;
-}
-
-// Looks at the head of the file: why it is no world file at all, or nothing. A file that
-// cannot be opened or read here is left to the reader, which says why.
-std::string notAWorldFile(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return {};
-    struct stat st {};
-    std::string head;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        head.resize(64 * 1024);
-        std::size_t got = 0;
-        for (ssize_t n; got < head.size() && (n = ::read(fd, head.data() + got, head.size() - got)) > 0;)
-            got += static_cast<std::size_t>(n);
-        head.resize(got);
-    }
-    ::close(fd);
-    std::size_t foreignBytes = 0, first = head.size();
-    const std::size_t nul = head.find('\0');
-    for (std::size_t i = 0; i < head.size(); ++i)
-        if (foreign(static_cast<unsigned char>(head[i]))) {
-            first = std::min(first, i);
-            ++foreignBytes;
-        }
-    if (nul == std::string::npos && foreignBytes * 2 <= head.size())
-        return {};
-    std::string why = "Das ist keine Weltdatei: Byte " + std::to_string(first) + " (ab 0 gezählt) ist " +
-                      hexByte(static_cast<unsigned char>(head[first])) + ", ";
-    if (nul != std::string::npos)
-        why += "und an Byte " + std::to_string(nul) + " steht ein NUL-Byte";
-    else
-        why += "und " + std::to_string(foreignBytes * 100 / head.size()) + " % der ersten " +
-               counted(head.size(), "Byte", "Bytes") + " sind solche";
-    return why + "; in einer Weltdatei stehen Ziffern und Zeilenenden. Ihre Zeilen werden nicht geprüft.";
-}
-
 // The finding of recording `n` replayed on its world, or none when it wins on its last step.
 bool recordingFinding(const std::string& line, const std::string& recording, Finding& f)
 {
@@ -191,8 +139,13 @@ long long checkFile(Report& report, const FileCheck& check, const std::string& p
 {
     WorldFileReader reader;
     if (!reader.open(path, WorldFileReader::LineEnds::Cr)) {
-        report.unreadable(path, readFailureText(reader.failure()));
-        return -1;
+        if (reader.failure() != ReadFailure::NotAWorldFile) {
+            report.unreadable(path, reader.failureText());
+            return -1;
+        }
+        // One finding for the whole file, which is checked no further.
+        report.add(path, 0, {Severity::Error, reader.failureText() + " Ihre Zeilen werden nicht geprüft."});
+        return 0;
     }
     std::size_t lineFeeds = 0;
     bool anyCr = false;
@@ -217,7 +170,7 @@ long long checkFile(Report& report, const FileCheck& check, const std::string& p
     }
     if (reader.failed()) {
         report.endFile(path);
-        report.unreadable(path, readFailureText(reader.failure()));
+        report.unreadable(path, reader.failureText());
         return -1;
     }
     fileFindings(report, check, path, n, lineFeeds, anyCr, haveRecordings ? &recordings : nullptr);
@@ -245,11 +198,6 @@ int checkFiles(const FileCheck& check, std::ostream& out)
     }
     for (const auto& path : check.paths) {
         report.beginFile();
-        if (const std::string why = notAWorldFile(path); !why.empty()) {
-            ++files;
-            report.add(path, 0, {Severity::Error, why});
-            continue;
-        }
         const long long n = checkFile(report, check, path, haveRecordings);
         if (n < 0)
             continue;
