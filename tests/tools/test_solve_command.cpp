@@ -36,6 +36,15 @@ TEST(SolveCommand, MistakesAreNamed)
         {{"--report", "--frames", "R", "w.dat", "1"}, "geht nicht zusammen"},
         {{"--wins", "w.wins", "w.dat"}, "--wins gehört zu --report"},
         {{"--report", "w.dat", "--wins"}, "Nach \"--wins\" fehlt der Wert."},
+        // Every number is read alike: no blanks around it, no sign, no other base, no exponent.
+        {{"--time", " 5", "w.dat"}, "--time will Sekunden"},
+        {{"--time", "5 ", "w.dat"}, "--time will Sekunden"},
+        {{"--time", "0x10", "w.dat"}, "--time will Sekunden"},
+        {{"--time", "+5", "w.dat"}, "--time will Sekunden"},
+        {{"--time", "1e1", "w.dat"}, "--time will Sekunden"},
+        {{"--memory", " 8", "w.dat"}, "--memory will"},
+        {{"w.dat", " 1"}, "WELT ist die Nummer einer Welt ab 1"},
+        {{"--", "w.dat", "--time"}, "WELT ist die Nummer einer Welt ab 1, nicht \"--time\""},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -63,6 +72,18 @@ TEST(SolveCommand, OptionsReachTheSearch)
     EXPECT_EQ(c->options.goal, solver::Goal::Fewest);
     EXPECT_EQ(c->options.limits.memoryBytes, std::size_t{8} << 20);
     EXPECT_EQ(c->options.limits.seconds, 2.5);
+}
+
+// After "--" every argument is FILE or WORLD, even one that starts with "-".
+TEST(SolveCommand, AfterTwoDashesComeOnlyFileAndWorld)
+{
+    std::string error;
+    const auto c = parseArguments({"--time", "1.5", "--", "-w.dat", "3"}, error);
+    ASSERT_TRUE(c.has_value()) << error;
+    EXPECT_EQ(c->file, "-w.dat");
+    EXPECT_EQ(c->world, 3);
+    EXPECT_EQ(c->options.limits.seconds, 1.5);
+    EXPECT_NE(helpText().find("  --  "), std::string::npos);
 }
 
 TEST(SolveCommand, HelpNamesEveryOption)

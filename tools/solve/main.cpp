@@ -7,6 +7,7 @@
 
 #include "tools/solve/modes.h"
 #include "tools/solve/options.h"
+#include "tools/output.h"
 
 int main(int argc, char** argv)
 {
@@ -19,7 +20,7 @@ int main(int argc, char** argv)
     }
     if (command->help) {
         std::cout << kemuret::solvetool::helpText();
-        return 0;
+        return kemuret::tools::withOutputChecked("kemuret-solve", 0);
     }
-    return kemuret::solvetool::run(*command, std::cout, std::cerr);
+    return kemuret::tools::withOutputChecked("kemuret-solve", kemuret::solvetool::run(*command, std::cout, std::cerr));
 }
