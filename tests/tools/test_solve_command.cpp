@@ -2,6 +2,10 @@
 // kemuret-solve's command line: every mistake gets a clear sentence, every mode its exit status.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
 #include <sstream>
 
 #include "game/drawn_worlds.h"
@@ -84,6 +88,34 @@ TEST(SolveCommand, AfterTwoDashesComeOnlyFileAndWorld)
     EXPECT_EQ(c->world, 3);
     EXPECT_EQ(c->options.limits.seconds, 1.5);
     EXPECT_NE(helpText().find("  --  "), std::string::npos);
+}
+
+// A world file or recordings that never answer (a pipe no writer opens) are given up after
+// the bound, which the sentence names.
+TEST(SolveCommand, AFileThatNeverAnswersIsGivenUp)
+{
+    kemuret::testing::TempDir dir;
+    const std::string pipe = (dir.path() / "stumm").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string file = dir.write("w.dat", kemuret::testing::worldFile({kemuret::testing::trivialWorld()}));
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {pipe, "1"}, {pipe}, {"--report", pipe}, {"--report", "--wins", pipe, file}}) {
+        SCOPED_TRACE(args.front());
+        std::string error;
+        auto c = parseArguments(args, error);
+        ASSERT_TRUE(c.has_value()) << error;
+        c->answerBound = std::chrono::milliseconds(200);
+        std::ostringstream out, err;
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(run(*c, out, err), 2);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_NE(err.str().find(pipe + ": Die Datei antwortet nicht: nach 200 Millisekunden"), std::string::npos)
+            << err.str();
+    }
+    // Let the listeners go.
+    const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 TEST(SolveCommand, HelpNamesEveryOption)

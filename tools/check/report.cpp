@@ -186,7 +186,9 @@ int checkFiles(const FileCheck& check, std::ostream& out)
     long long worlds = 0;
     // A first pass finds out whether the recordings can be read at all, keeping none of them.
     bool haveRecordings = false;
-    if (!check.wins.empty()) {
+    if (!check.wins.empty() && !FileAnswer(check.wins).waitFor(check.answerBound)) {
+        report.unreadable(check.wins, noAnswerText(check.answerBound));
+    } else if (!check.wins.empty()) {
         RecordingReader all;
         if (all.open(check.wins))
             while (all.skip()) {
@@ -198,6 +200,10 @@ int checkFiles(const FileCheck& check, std::ostream& out)
     }
     for (const auto& path : check.paths) {
         report.beginFile();
+        if (!FileAnswer(path).waitFor(check.answerBound)) {
+            report.unreadable(path, noAnswerText(check.answerBound));
+            continue;
+        }
         const long long n = checkFile(report, check, path, haveRecordings);
         if (n < 0)
             continue;

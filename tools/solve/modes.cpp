@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/files/fileanswer.h"
 #include "game/files/worldfile.h"
 #include "game/rules/recording.h"
 #include "game/rules/tiles.h"
@@ -20,12 +21,16 @@ using solver::Verdict;
 
 // Calls `each` for every world line of the file, one at a time, as the game reads them;
 // `each` returns false to stop. False with the reason when the file cannot be read.
-bool forEachWorld(const std::string& path, const std::function<bool(int, const WorldLine&)>& each,
-                  std::string& error)
+bool forEachWorld(const std::string& path, std::chrono::milliseconds bound,
+                  const std::function<bool(int, const WorldLine&)>& each, std::string& error)
 {
+    if (!FileAnswer(path).waitFor(bound)) {
+        error = noAnswerText(bound);
+        return false;
+    }
     WorldFileReader reader;
     if (!reader.open(path)) {
-        error = readFailureText(reader.failure());
+        error = reader.failureText();
         return false;
     }
     WorldLine line;
@@ -33,7 +38,7 @@ bool forEachWorld(const std::string& path, const std::function<bool(int, const W
         if (!each(n, line))
             return true;
     if (reader.failed()) {
-        error = readFailureText(reader.failure());
+        error = reader.failureText();
         return false;
     }
     return true;
@@ -45,7 +50,7 @@ bool worldLine(const Command& c, std::string& line, std::string& error)
     int count = 0;
     bool found = false;
     if (!forEachWorld(
-            c.file,
+            c.file, c.answerBound,
             [&](int n, const WorldLine& l) {
                 count = n;
                 if (n == c.world) {
@@ -94,7 +99,7 @@ int solveWorlds(const Command& c, std::ostream& out, std::ostream& err)
     Verdict all = Verdict::Won;
     int worlds = 0;
     if (!forEachWorld(
-            c.file,
+            c.file, c.answerBound,
             [&](int n, const WorldLine& l) {
                 all = solver::worst(all, one(n, l.text));
                 worlds = n;
@@ -172,7 +177,9 @@ int report(const Command& c, std::ostream& out, std::ostream& err)
 {
     std::vector<std::string> recordings;
     std::string error;
-    if (!c.wins.empty() && !readRecordings(c.wins, recordings, error)) {
+    if (!c.wins.empty() && !FileAnswer(c.wins).waitFor(c.answerBound))
+        error = noAnswerText(c.answerBound);
+    if (!c.wins.empty() && (!error.empty() || !readRecordings(c.wins, recordings, error))) {
         err << c.wins << ": " << error << "\n";
         return 2;
     }
@@ -182,7 +189,7 @@ int report(const Command& c, std::ostream& out, std::ostream& err)
     bool unproven = false;
     int worlds = 0;
     const bool ok = forEachWorld(
-        c.file,
+        c.file, c.answerBound,
         [&](int n, const WorldLine& l) {
             worlds = n;
             const solver::Result r = bestWin(l.text, c.options);
