@@ -181,7 +181,7 @@ void playOnStart(MainWindow& window, const std::string& file)
     if (ec)
         path = file;
     QTimer::singleShot(0, &window, [&window, bytes = path.string()] {
-        window.view()->run([&bytes](Game& g) { return g.playFile(bytes); });
+        window.view()->playFileWhenItAnswers(bytes);
         window.field()->setFocus();
     });
 }
