@@ -118,6 +118,28 @@ TEST(SolveCommand, AFileThatNeverAnswersIsGivenUp)
         ::close(fd);
 }
 
+// --time bounds a whole row of --report, the measuring of every slip of a long recorded win
+// included: a win of 14,000 steps has 28,000 slips, each a replay of all of it.
+TEST(SolveCommand, AReportRowKeepsToTheTimeLimit)
+{
+    kemuret::testing::TempDir dir;
+    const std::string file = dir.write("w.dat", "4 25\r\n");  // the hero, a coin, the door
+    std::string walk = "...";
+    for (int i = 0; i < 7000; ++i) walk += "RL.";
+    walk += "RR.R";
+    const std::string wins = dir.write("w.wins", walk + "\r\n");
+    std::string error;
+    const auto c = parseArguments({"--report", "--time", "1", "--wins", wins, file}, error);
+    ASSERT_TRUE(c.has_value()) << error;
+    std::ostringstream out, err;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(run(*c, out, err), 0) << err.str();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+    EXPECT_NE(out.str().find("   1 gewonnen            4 "), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("- nicht gemessen: die Zeitgrenze der Zeile (--time) war erreicht"), std::string::npos)
+        << out.str();
+}
+
 TEST(SolveCommand, HelpNamesEveryOption)
 {
     std::string error;
