@@ -117,6 +117,9 @@ X11Canvas::~X11Canvas()
 int X11Canvas::add(const QImage& image)
 {
     const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    // A scale so large that Qt could not make the image, or X could not size the pixmap.
+    if (img.isNull() || img.width() > 0xFFFF || img.height() > 0xFFFF || img.bytesPerLine() <= 0)
+        return -1;
     const auto w = static_cast<std::uint16_t>(img.width()), h = static_cast<std::uint16_t>(img.height());
     const std::uint32_t pixmap = xcb_generate_id(connection_);
     xcb_create_pixmap(connection_, depth_, pixmap, window_, w, h);
@@ -207,18 +210,26 @@ bool X11Painter::ready()
         img.fill(Qt::black);
         return img;
     };
+    bool all = true;
     for (int id = 0; id < kPictureCount; ++id) {
         QImage img = image(QSize(20, 20));
-        QPainter(&img).drawPixmap(0, 0, picture(static_cast<Picture>(id)));
-        canvas_->add(img);
+        if (!img.isNull())
+            QPainter(&img).drawPixmap(0, 0, picture(static_cast<Picture>(id)));
+        all = canvas_->add(img) >= 0 && all;
     }
     QImage frame = image(size_);
-    {
+    if (!frame.isNull()) {
         QPainter p(&frame);
         drawSunkenBorder(p, grid_.rect());
     }
-    canvas_->add(frame);  // number kPictureCount
-    return true;
+    all = canvas_->add(frame) >= 0 && all;  // number kPictureCount
+    if (!all) {
+        // Nothing is drawn rather than pictures that are missing.
+        canvas_->clear();
+        ratio_ = 0;
+        qWarning("kemuret: the field's pictures are too large for the server at this scale");
+    }
+    return all;
 }
 
 void X11Painter::copyCell(int index)
