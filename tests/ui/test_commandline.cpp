@@ -139,6 +139,9 @@ private slots:
                                        << "";
         QTest::newRow("Qt's -style=") << QStringList{"-style=fusion"} << Action::Play << 1 << ""
                                       << "";
+        QTest::newRow("Qt's option after -- is the file")
+            << QStringList{"--", "-reverse"} << Action::Play << 1 << "-reverse"
+            << "";
         QTest::newRow("Qt's option without its value")
             << QStringList{"w.gam", "-platform"} << Action::Error << 1 << ""
             << "der Option „-platform“ fehlt ihr Wert";
@@ -161,6 +164,26 @@ private slots:
         QCOMPARE(c.file.has_value(), !file.isEmpty());
         if (c.file)
             QCOMPARE(QString::fromStdString(*c.file), file);
+    }
+
+    // Qt sees its own options and the program's name, never what follows "--".
+    void qtSeesNothingAfterTwoDashes()
+    {
+        const struct {
+            QStringList args;
+            int forQt;
+        } cases[] = {
+            {{}, 1},
+            {{"-reverse", "w.gam"}, 3},
+            {{"--", "-reverse"}, 1},
+            {{"-platform", "offscreen", "--", "-reverse"}, 3},
+            {{"--zoom", "2", "--", "--"}, 3},
+        };
+        for (const auto& c : cases) {
+            const CommandLine parsed = parseCommandLine(words(c.args));
+            QCOMPARE(parsed.action, Action::Play);
+            QCOMPARE(parsed.argumentsForQt, c.forQt);
+        }
     }
 
     // The program itself: what goes to which stream, and the exit status.
