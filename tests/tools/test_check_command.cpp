@@ -351,3 +351,25 @@ TEST(CheckFiles, AFileThatNeverAnswersIsGivenUpAfterTheBound)
         << out.str();
     EXPECT_NE(out.str().find("1 Datei mit 1 Welt geprüft"), std::string::npos) << out.str();
 }
+
+// A file that turns out larger than the bound only as it is read (as one that grows meanwhile,
+// or a file of /proc that tells no size) counts as not readable, with none of its findings.
+TEST(CheckFiles, AFileThatOutgrowsTheBoundCountsNothing)
+{
+    // The kernel's symbols: text of some megabytes, with size 0.
+    if (::access("/proc/kallsyms", R_OK) != 0)
+        GTEST_SKIP() << "/proc/kallsyms cannot be read here";
+    TempDir dir;
+    const std::string good = dir.write("gut.gam", worldFile({digits({"4.2.5"})}));
+    std::ostringstream out;
+    FileCheck check;
+    check.paths = {"/proc/kallsyms", good};
+    check.maxBytes = 1 << 20;
+    EXPECT_EQ(checkFiles(check, out), 2);
+    const std::string said = out.str();
+    EXPECT_NE(said.find("/proc/kallsyms: Fehler: Die Datei ist zu groß"), std::string::npos) << said;
+    EXPECT_NE(said.find("ihre Befunde zählen nicht."), std::string::npos) << said;
+    EXPECT_NE(said.find("\n1 Datei mit 1 Welt geprüft: 0 Fehler, 0 Warnungen, 0 Hinweise; 1 Datei nicht lesbar.\n"),
+              std::string::npos)
+        << said.substr(said.size() > 400 ? said.size() - 400 : 0);
+}

@@ -24,12 +24,17 @@ class Report {
 public:
     explicit Report(std::ostream& out) : out_(out) {}
 
-    void beginFile() { shown_ = 0, hidden_[0] = hidden_[1] = hidden_[2] = 0; }
+    void beginFile()
+    {
+        shown_ = 0;
+        for (std::size_t g = 0; g < 3; ++g) hidden_[g] = inFile_[g] = 0;
+    }
 
     void add(const std::string& path, int world, const Finding& f)
     {
         const auto grade = static_cast<std::size_t>(f.severity);
         ++counts_[grade];
+        ++inFile_[grade];
         if (shown_ >= kFindingsPerFile) {
             ++hidden_[grade];
             return;
@@ -50,6 +55,13 @@ public:
         out_ << path << ": " << counted(hidden, "weiterer Befund", "weitere Befunde") << " nicht gezeigt ("
              << hidden_[0] << " Fehler, " << counted(hidden_[1], "Warnung", "Warnungen") << ", "
              << counted(hidden_[2], "Hinweis", "Hinweise") << ").\n";
+    }
+
+    // A file that could not be read to its end counts as not readable, with none of its
+    // findings (those shown stay shown).
+    void forgetFile()
+    {
+        for (std::size_t g = 0; g < 3; ++g) counts_[g] -= inFile_[g];
     }
 
     void unreadable(const std::string& path, const std::string& why)
@@ -76,6 +88,7 @@ private:
     std::ostream& out_;
     std::size_t counts_[3] = {0, 0, 0};
     std::size_t hidden_[3] = {0, 0, 0};
+    std::size_t inFile_[3] = {0, 0, 0};
     int shown_ = 0;
     std::size_t unreadable_ = 0;
 };
@@ -138,7 +151,7 @@ void fileFindings(Report& report, const FileCheck& check, const std::string& pat
 long long checkFile(Report& report, const FileCheck& check, const std::string& path, bool haveRecordings)
 {
     WorldFileReader reader;
-    if (!reader.open(path, WorldFileReader::LineEnds::Cr)) {
+    if (!reader.open(path, WorldFileReader::LineEnds::Cr, check.maxBytes)) {
         if (reader.failure() != ReadFailure::NotAWorldFile) {
             report.unreadable(path, reader.failureText());
             return -1;
@@ -170,7 +183,8 @@ long long checkFile(Report& report, const FileCheck& check, const std::string& p
     }
     if (reader.failed()) {
         report.endFile(path);
-        report.unreadable(path, reader.failureText());
+        report.forgetFile();
+        report.unreadable(path, reader.failureText() + " Gelesen bis Welt " + std::to_string(n) + "; ihre Befunde zählen nicht.");
         return -1;
     }
     fileFindings(report, check, path, n, lineFeeds, anyCr, haveRecordings ? &recordings : nullptr);

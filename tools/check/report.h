@@ -9,6 +9,7 @@
 
 #include "game/check/worldcheck.h"
 #include "game/files/fileanswer.h"
+#include "game/files/worldfile.h"
 
 namespace kemuret::checktool {
 
@@ -18,6 +19,8 @@ struct FileCheck {
     CheckOptions options;
     // How long a file may keep the checker waiting before it is reported as not answering.
     std::chrono::milliseconds answerBound = kFileAnswerBound;
+    // The largest file read (the reader's bound for world files).
+    std::uint64_t maxBytes = kMaxWorldFileBytes;
 };
 
 // Lines of findings one file gets at most; the rest are counted in one more line.
