@@ -33,9 +33,10 @@ EditorWindow* EditorWindow::open(const QString& path, QWidget* messageParent, st
     try {
         return openFile(path, messageParent, std::move(file));
     } catch (const std::bad_alloc&) {
-        tellBox(messageParent, QString::fromUtf8("Für die Welten der Datei ist nicht genug Speicher frei:\n%1\n\n"
-                                                 "Der Editor öffnet sie nicht.")
-                                   .arg(QDir::toNativeSeparators(path)));
+        tellBox(messageParent,
+                QString::fromUtf8("Für die Welten der Datei ist nicht genug Speicher frei:\n%1\n\n"
+                                  "Der Editor öffnet sie nicht.")
+                    .arg(QDir::toNativeSeparators(path)));
         return nullptr;
     }
 }

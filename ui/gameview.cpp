@@ -163,12 +163,13 @@ void GameView::lookForAnswer()
     }
     if (noAnswerBox_ || waited_.elapsed() < kPatienceMilliseconds)
         return;
-    noAnswerBox_ = openBox(window(),
-                           QString::fromUtf8("Die Datei antwortet nicht:\n%1\n\nVielleicht liegt sie auf einem "
-                                             "Laufwerk, das gerade nicht erreichbar ist. Das Spiel wartet "
-                                             "weiter auf sie und geht so lange weiter wie bisher.")
-                               .arg(QString::fromStdString(waitingPath_)),
-                           QString::fromUtf8("Aufgeben"));
+    noAnswerBox_ =
+        openBox(window(),
+                QString::fromUtf8("Die Datei antwortet nicht:\n%1\n\nVielleicht liegt sie auf einem "
+                                  "Laufwerk, das gerade nicht erreichbar ist. Das Spiel wartet "
+                                  "weiter auf sie und geht so lange weiter wie bisher.")
+                    .arg(QString::fromStdString(waitingPath_)),
+                QString::fromUtf8("Aufgeben"));
     connect(noAnswerBox_, &QDialog::finished, this, [this] {
         noAnswerBox_ = nullptr;
         stopWaiting();

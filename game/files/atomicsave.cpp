@@ -56,7 +56,8 @@ std::string userName(uid_t uid);
 // that everyone may write (fs.protected_symlinks), whatever the machine's setting: such a
 // link is followed only for its own owner or the folder's, since anyone could have planted
 // it there to point at a file of the person saving.
-std::string plantedLink(const std::filesystem::path& link, const struct stat& st, const std::filesystem::path& folder)
+std::string plantedLink(const std::filesystem::path& link, const struct stat& st,
+                        const std::filesystem::path& folder)
 {
     struct stat dir {};
     if (::stat(folder.c_str(), &dir) != 0 || (dir.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH))

@@ -27,9 +27,9 @@ using SaveQuestion = std::function<bool(const std::string& question)>;
 // machine says). A file with more than one name is refused (a rename would part it from its
 // other names), and so is a link loop, a file or folder locked against change, and a file
 // that changed (its bytes, times, place or names) between the look and the replace; a new
-// mode or owner given to it meanwhile is what the saved file gets. Where the save would replace a read-only file, or could not keep all of the
-// above, `ask` decides (Declined on no); without `ask` the save is refused with the reason.
-// A temporary file that a killed save of the same file left behind is removed.
+// mode or owner given to it meanwhile is what the saved file gets. Where the save would replace a read-only
+// file, or could not keep all of the above, `ask` decides (Declined on no); without `ask` the save is refused
+// with the reason. A temporary file that a killed save of the same file left behind is removed.
 SaveResult saveWorldFile(const std::filesystem::path& path, std::string_view bytes, const SaveQuestion& ask,
                          std::string& error);
 

@@ -75,8 +75,9 @@ bool FileAnswer::waitFor(std::chrono::milliseconds bound)
 std::string noAnswerText(std::chrono::milliseconds waited)
 {
     const auto ms = waited.count();
-    const std::string time = ms % 1000 == 0 ? std::to_string(ms / 1000) + (ms == 1000 ? " Sekunde" : " Sekunden")
-                                            : std::to_string(ms) + " Millisekunden";
+    const std::string time = ms % 1000 == 0
+                                 ? std::to_string(ms / 1000) + (ms == 1000 ? " Sekunde" : " Sekunden")
+                                 : std::to_string(ms) + " Millisekunden";
     return "Die Datei antwortet nicht: nach " + time + " ohne Antwort aufgegeben.";
 }
 

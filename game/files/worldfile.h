@@ -30,12 +30,12 @@ constexpr std::uint64_t kMaxWorldFileBytes = std::uint64_t{64} << 20;
 // Why a world file could not be read.
 enum class ReadFailure {
     None,
-    Missing,     // no such file (or a dangling link, or a folder on the way is missing)
-    NotRegular,  // a folder, FIFO, socket or device
-    Unreadable,  // there, but it cannot be opened (permissions, too many open files ...)
-    ReadError,   // opened, but a read failed part way
-    TooLarge,    // larger than the reader's bound (kMaxWorldFileBytes for world files)
-    WouldBlock,  // a file that makes its reader wait (such as /proc/kmsg); it is never waited for
+    Missing,        // no such file (or a dangling link, or a folder on the way is missing)
+    NotRegular,     // a folder, FIFO, socket or device
+    Unreadable,     // there, but it cannot be opened (permissions, too many open files ...)
+    ReadError,      // opened, but a read failed part way
+    TooLarge,       // larger than the reader's bound (kMaxWorldFileBytes for world files)
+    WouldBlock,     // a file that makes its reader wait (such as /proc/kmsg); it is never waited for
     NotAWorldFile,  // its first bytes are of another kind of file (see notAWorldFile)
 };
 
@@ -49,11 +49,11 @@ constexpr std::size_t kWorldFileHeadBytes = 64 * 1024;
 
 struct ForeignBytes {
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::size_t looked = 0;     // the bytes looked at, at most kWorldFileHeadBytes
-    std::size_t count = 0;      // how many of them no world file holds
-    std::size_t first = kNone;  // where the first of them stands
+    std::size_t looked = 0;       // the bytes looked at, at most kWorldFileHeadBytes
+    std::size_t count = 0;        // how many of them no world file holds
+    std::size_t first = kNone;    // where the first of them stands
     unsigned char firstByte = 0;  // and what it is
-    std::size_t nul = kNone;    // where the first NUL stands
+    std::size_t nul = kNone;      // where the first NUL stands
 };
 
 // The foreign bytes among the first kWorldFileHeadBytes of `head`.

@@ -195,42 +195,44 @@ Forgiveness forgiveness(std::string_view line, std::string_view recording, const
     const auto begun = std::chrono::steady_clock::now();
     const auto timeIsUp = [&] {
         return o.limits.seconds > 0 &&
-               std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count() >= o.limits.seconds;
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count() >=
+                   o.limits.seconds;
     };
     bool loads = true;
     for (const bool later : {true, false}) {
-        const bool whole = forEachSlip(recording, later, std::max(o.player.reaction, 0), [&](const Slip& slip) {
-            if (timeIsUp()) {
-                f.cut = true;
-                return false;
-            }
-            Engine engine;
-            if (!engine.start(line))
-                return loads = false;
-            // A slip may put one step more between two ticks than the player makes on purpose.
-            const ReplayOutcome played = kemuret::replay(engine.game(), slip.recording, kAnySteps);
-            const bool wins =
-                played.result == ReplayResult::Won;  // the last step a tick early wins a tick early
-            bool saved = wins;
-            if (!wins) {
-                Engine again;
-                again.start(line);
-                const std::string_view prefix = std::string_view(slip.recording).substr(0, slip.done);
-                const ReplayOutcome part = kemuret::replay(again.game(), prefix, kAnySteps);
-                if (part.result == ReplayResult::Won)
-                    saved = true;
-                else if (part.result == ReplayResult::Unfinished) {
-                    const auto ticks = static_cast<int>(std::count(prefix.begin(), prefix.end(), '.'));
-                    // Played on from here, one tick at a time as always.
-                    const WorldState at = again.state();
-                    saved = searchFrom(again, at, ticks, replan, -1, 1.0).verdict == Verdict::Won;
+        const bool whole =
+            forEachSlip(recording, later, std::max(o.player.reaction, 0), [&](const Slip& slip) {
+                if (timeIsUp()) {
+                    f.cut = true;
+                    return false;
                 }
-            }
-            (later ? f.late : f.early) += 1;
-            (later ? f.lateWins : f.earlyWins) += wins;
-            (later ? f.lateSaved : f.earlySaved) += saved;
-            return true;
-        });
+                Engine engine;
+                if (!engine.start(line))
+                    return loads = false;
+                // A slip may put one step more between two ticks than the player makes on purpose.
+                const ReplayOutcome played = kemuret::replay(engine.game(), slip.recording, kAnySteps);
+                const bool wins =
+                    played.result == ReplayResult::Won;  // the last step a tick early wins a tick early
+                bool saved = wins;
+                if (!wins) {
+                    Engine again;
+                    again.start(line);
+                    const std::string_view prefix = std::string_view(slip.recording).substr(0, slip.done);
+                    const ReplayOutcome part = kemuret::replay(again.game(), prefix, kAnySteps);
+                    if (part.result == ReplayResult::Won)
+                        saved = true;
+                    else if (part.result == ReplayResult::Unfinished) {
+                        const auto ticks = static_cast<int>(std::count(prefix.begin(), prefix.end(), '.'));
+                        // Played on from here, one tick at a time as always.
+                        const WorldState at = again.state();
+                        saved = searchFrom(again, at, ticks, replan, -1, 1.0).verdict == Verdict::Won;
+                    }
+                }
+                (later ? f.late : f.early) += 1;
+                (later ? f.lateWins : f.earlyWins) += wins;
+                (later ? f.lateSaved : f.earlySaved) += saved;
+                return true;
+            });
         if (!whole)
             break;
     }

@@ -579,10 +579,10 @@ TEST(SaveLinks, APlantedLinkIsNotFollowedAnywhereOnTheWay)
         GTEST_SKIP() << "needs root, to give a link to another user";
     struct Case {
         const char* name;
-        mode_t shared;     // the mode of the folder the link lies in (it belongs to kUser)
-        uid_t linkOwner;   // who the link belongs to
+        mode_t shared;       // the mode of the folder the link lies in (it belongs to kUser)
+        uid_t linkOwner;     // who the link belongs to
         bool throughFolder;  // the link is a folder on the way, not the file itself
-        bool chained;      // reached through a link of one's own in a private folder first
+        bool chained;        // reached through a link of one's own in a private folder first
         bool followed;
     };
     const Case cases[] = {
@@ -675,7 +675,8 @@ TEST(SaveKeeps, AChangeWhileTheQuestionIsOpenIsNoticed)
              ::utimensat(AT_FDCWD, f.c_str(), times, 0);
          },
          "von außen geändert"},
-        {"made readable by its owner alone", [](const auto& f) { ::chmod(f.c_str(), 0400); }, nullptr, 0400, 0},
+        {"made readable by its owner alone", [](const auto& f) { ::chmod(f.c_str(), 0400); }, nullptr, 0400,
+         0},
         {"given to another user", [](const auto& f) { ::chown(f.c_str(), kUser, kGroup); }, nullptr, 0444,
          kUser},
     };
@@ -708,7 +709,8 @@ TEST(SaveKeeps, AChangeWhileTheQuestionIsOpenIsNoticed)
         EXPECT_EQ(result, SaveResult::Failed);
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_NE(readAll(file), worlds(2));
-        for (const auto& name : entries(dir.path())) EXPECT_EQ(name.find(".kemuret-"), std::string::npos) << name;
+        for (const auto& name : entries(dir.path()))
+            EXPECT_EQ(name.find(".kemuret-"), std::string::npos) << name;
     }
 }
 

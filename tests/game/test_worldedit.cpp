@@ -455,8 +455,9 @@ TEST(EditorFiles, WorldsThatDoNotFitIntoMemoryAreSaidAndNotLoaded)
         std::string error;
         const bool loaded = loadEditorFile(path, WorldFileReader::LineEnds::Cr, file, error);
         ::_exit(loaded ? 1
-                : error != "Für die 4194304 Welten der Datei ist nicht genug Speicher frei; sie wurde nicht "
-                           "geöffnet."
+                : error !=
+                        "Für die 4194304 Welten der Datei ist nicht genug Speicher frei; sie wurde nicht "
+                        "geöffnet."
                     ? 2
                 : !file.worlds.empty() ? 3
                                        : 0);

@@ -344,10 +344,10 @@ TEST(ReaderEnds, EndlessProcFileStopsAtTheBound)
     if (::access(link.c_str(), R_OK) != 0)
         GTEST_SKIP() << "/proc/self/pagemap cannot be read here";
     // Read as any text, the bound stops it; as worlds, its binary head already does.
-    EXPECT_EQ(inChildWithin(20, [&] {
-                  return everyReadFails(link, ReadFailure::TooLarge, WorldFileReader::Contents::Any);
-              }),
-              0);
+    EXPECT_EQ(
+        inChildWithin(
+            20, [&] { return everyReadFails(link, ReadFailure::TooLarge, WorldFileReader::Contents::Any); }),
+        0);
     EXPECT_EQ(inChildWithin(20, [&] { return everyReadFails(link, ReadFailure::NotAWorldFile); }), 0);
     EXPECT_NE(readFailureText(ReadFailure::TooLarge).find("64 MB"), std::string::npos);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kemuret-check's report: the findings file by file, their grades, the exit status.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -345,8 +345,9 @@ TEST(CheckFiles, AFileThatNeverAnswersIsGivenUpAfterTheBound)
     const int status = checkFiles(check, out);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_EQ(status, 2);
-    EXPECT_NE(out.str().find(pipe.path +
-                             ": Fehler: Die Datei antwortet nicht: nach 300 Millisekunden ohne Antwort aufgegeben."),
+    EXPECT_NE(out.str().find(
+                  pipe.path +
+                  ": Fehler: Die Datei antwortet nicht: nach 300 Millisekunden ohne Antwort aufgegeben."),
               std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("1 Datei mit 1 Welt geprüft"), std::string::npos) << out.str();
@@ -369,7 +370,8 @@ TEST(CheckFiles, AFileThatOutgrowsTheBoundCountsNothing)
     const std::string said = out.str();
     EXPECT_NE(said.find("/proc/kallsyms: Fehler: Die Datei ist zu groß"), std::string::npos) << said;
     EXPECT_NE(said.find("ihre Befunde zählen nicht."), std::string::npos) << said;
-    EXPECT_NE(said.find("\n1 Datei mit 1 Welt geprüft: 0 Fehler, 0 Warnungen, 0 Hinweise; 1 Datei nicht lesbar.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        said.find("\n1 Datei mit 1 Welt geprüft: 0 Fehler, 0 Warnungen, 0 Hinweise; 1 Datei nicht lesbar.\n"),
+        std::string::npos)
         << said.substr(said.size() > 400 ? said.size() - 400 : 0);
 }

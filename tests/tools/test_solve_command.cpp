@@ -97,7 +97,8 @@ TEST(SolveCommand, AFileThatNeverAnswersIsGivenUp)
     kemuret::testing::TempDir dir;
     const std::string pipe = (dir.path() / "stumm").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const std::string file = dir.write("w.dat", kemuret::testing::worldFile({kemuret::testing::trivialWorld()}));
+    const std::string file =
+        dir.write("w.dat", kemuret::testing::worldFile({kemuret::testing::trivialWorld()}));
     for (const auto& args : std::vector<std::vector<std::string>>{
              {pipe, "1"}, {pipe}, {"--report", pipe}, {"--report", "--wins", pipe, file}}) {
         SCOPED_TRACE(args.front());
@@ -109,7 +110,8 @@ TEST(SolveCommand, AFileThatNeverAnswersIsGivenUp)
         const auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(run(*c, out, err), 2);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-        EXPECT_NE(err.str().find(pipe + ": Die Datei antwortet nicht: nach 200 Millisekunden"), std::string::npos)
+        EXPECT_NE(err.str().find(pipe + ": Die Datei antwortet nicht: nach 200 Millisekunden"),
+                  std::string::npos)
             << err.str();
     }
     // Let the listeners go.
@@ -136,7 +138,8 @@ TEST(SolveCommand, AReportRowKeepsToTheTimeLimit)
     EXPECT_EQ(run(*c, out, err), 0) << err.str();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
     EXPECT_NE(out.str().find("   1 gewonnen            4 "), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("- nicht gemessen: die Zeitgrenze der Zeile (--time) war erreicht"), std::string::npos)
+    EXPECT_NE(out.str().find("- nicht gemessen: die Zeitgrenze der Zeile (--time) war erreicht"),
+              std::string::npos)
         << out.str();
 }
 

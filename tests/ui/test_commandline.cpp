@@ -322,8 +322,8 @@ private slots:
         QTemporaryDir dir;
         const QString pipe = dir.filePath(QStringLiteral("stumm.gam"));
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-        const QString before = kemuret::testing::writeWorlds(dir.filePath(QStringLiteral("vorher.gam")),
-                                                             {{"4 2 5"}});
+        const QString before =
+            kemuret::testing::writeWorlds(dir.filePath(QStringLiteral("vorher.gam")), {{"4 2 5"}});
         MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

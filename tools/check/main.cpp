@@ -97,5 +97,6 @@ int main(int argc, char** argv)
         return usage("Es fehlt die Weltdatei (kemuret-check --help zeigt den Aufruf).");
     if (!check.wins.empty() && check.paths.size() != 1)
         return usage("Zu --wins gehört genau eine Weltdatei.");
-    return kemuret::tools::withOutputChecked("kemuret-check", kemuret::checktool::checkFiles(check, std::cout));
+    return kemuret::tools::withOutputChecked("kemuret-check",
+                                             kemuret::checktool::checkFiles(check, std::cout));
 }

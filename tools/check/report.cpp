@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/check/report.h"
 
-
 #include <algorithm>
 #include <ostream>
 
@@ -184,7 +183,8 @@ long long checkFile(Report& report, const FileCheck& check, const std::string& p
     if (reader.failed()) {
         report.endFile(path);
         report.forgetFile();
-        report.unreadable(path, reader.failureText() + " Gelesen bis Welt " + std::to_string(n) + "; ihre Befunde zählen nicht.");
+        report.unreadable(path, reader.failureText() + " Gelesen bis Welt " + std::to_string(n) +
+                                    "; ihre Befunde zählen nicht.");
         return -1;
     }
     fileFindings(report, check, path, n, lineFeeds, anyCr, haveRecordings ? &recordings : nullptr);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/output.h"
 #include "tools/solve/modes.h"
 #include "tools/solve/options.h"
-#include "tools/output.h"
 
 int main(int argc, char** argv)
 {
@@ -22,5 +22,6 @@ int main(int argc, char** argv)
         std::cout << kemuret::solvetool::helpText();
         return kemuret::tools::withOutputChecked("kemuret-solve", 0);
     }
-    return kemuret::tools::withOutputChecked("kemuret-solve", kemuret::solvetool::run(*command, std::cout, std::cerr));
+    return kemuret::tools::withOutputChecked("kemuret-solve",
+                                             kemuret::solvetool::run(*command, std::cout, std::cerr));
 }

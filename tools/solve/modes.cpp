@@ -205,8 +205,8 @@ std::string wonColumns(const std::string& line, const solver::Result& r, const s
     }
     if (cut)
         return columns + pad("-", 6) + pad("-", 6) + pad("-", 6);
-    return columns + pad(solver::percent(f.lateWins, f.late), 6) + pad(solver::percent(f.earlyWins, f.early), 6) +
-           pad(solver::percent(f.saved(), f.slips()), 6);
+    return columns + pad(solver::percent(f.lateWins, f.late), 6) +
+           pad(solver::percent(f.earlyWins, f.early), 6) + pad(solver::percent(f.saved(), f.slips()), 6);
 }
 
 int report(const Command& c, std::ostream& out, std::ostream& err)
