@@ -24,9 +24,9 @@
 #include <memory>
 #include <thread>
 
-#include "ui/application.h"
-#include "ui/mainwindow.h"
-#include "ui/panels.h"
+#include "ui/game/mainwindow.h"
+#include "ui/program/application.h"
+#include "ui/widgets/panels.h"
 #include "world_rows.h"
 
 using namespace kemuret;
