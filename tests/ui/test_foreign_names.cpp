@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +56,9 @@ private:
             if (auto* combo = d->findChild<QComboBox*>(QStringLiteral("lookInCombo")))
                 lookIn = combo->currentText();
             d->selectFile(name_);
+            // selectFile leaves the name box alone while it has the focus (as in a dialog to save).
+            if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(name_);
             QMetaObject::invokeMethod(d, &QDialog::accept, Qt::QueuedConnection);
         } else if (auto* b = qobject_cast<QMessageBox*>(w)) {
             boxes << b->text();
