@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "file_dialog.h"
 #include "ui/editor/editorwindow.h"
 #include "ui/game/mainwindow.h"
 #include "ui/program/filenames.h"
@@ -55,11 +55,8 @@ private:
             listed = d->directory().entryList(QDir::Files);
             if (auto* combo = d->findChild<QComboBox*>(QStringLiteral("lookInCombo")))
                 lookIn = combo->currentText();
-            d->selectFile(name_);
-            // selectFile leaves the name box alone while it has the focus (as in a dialog to save).
-            if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                edit->setText(name_);
-            QMetaObject::invokeMethod(d, &QDialog::accept, Qt::QueuedConnection);
+            if (!kemuret::testing::typeAndAccept(d, name_))
+                QMetaObject::invokeMethod(d, &QDialog::reject, Qt::QueuedConnection);
         } else if (auto* b = qobject_cast<QMessageBox*>(w)) {
             boxes << b->text();
             const QString want = buttons_.isEmpty() ? QString() : buttons_.takeFirst();
