@@ -118,7 +118,7 @@ int X11Canvas::add(const QImage& image)
 {
     const QImage img = image.convertToFormat(QImage::Format_RGB32);
     // A scale so large that Qt could not make the image, or X could not size the pixmap.
-    if (img.isNull() || img.width() > 0xFFFF || img.height() > 0xFFFF || img.bytesPerLine() <= 0)
+    if (img.isNull() || img.width() > 0x7FFF || img.height() > 0x7FFF || img.bytesPerLine() <= 0)
         return -1;
     const auto w = static_cast<std::uint16_t>(img.width()), h = static_cast<std::uint16_t>(img.height());
     const std::uint32_t pixmap = xcb_generate_id(connection_);
@@ -205,7 +205,11 @@ bool X11Painter::ready()
     size_ = grid_.size();
     // Drawn by Qt as the Qt painter draws them, into images of the device's pixels.
     auto image = [ratio](QSize logical) {
-        QImage img((QSizeF(logical) * ratio).toSize(), QImage::Format_RGB32);
+        // X takes no drawable past 32767 pixels: such an image is not even asked of Qt.
+        const QSize device = (QSizeF(logical) * ratio).toSize();
+        if (device.width() > 0x7FFF || device.height() > 0x7FFF)
+            return QImage();
+        QImage img(device, QImage::Format_RGB32);
         img.setDevicePixelRatio(ratio);
         img.fill(Qt::black);
         return img;
