@@ -93,12 +93,6 @@ void forgetChosen(const std::string& playing)
     chosen.clear();
 }
 
-// A file of another kind, as the game's reader tells it.
-bool notWorlds(const std::uint8_t* data, std::size_t size)
-{
-    return notAWorldFile(foreignBytes({reinterpret_cast<const char*>(data), size}));
-}
-
 }  // namespace
 
 extern "C" {
@@ -203,11 +197,11 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t kem_play(const char* path)
 }
 
 // "Spiel laden..." with the player's own file, as far as the page read it. A file too large
-// or binary is refused with the game's one failure message, and the game goes on untouched.
+// is refused with the game's one failure message, and the game goes on untouched.
 EMSCRIPTEN_KEEPALIVE std::uint32_t kem_play_bytes(const char* path, const std::uint8_t* data,
                                                   std::size_t size)
 {
-    if (size > kMaxChosenFile || notWorlds(data, size) || !writeFile(path, data, size)) {
+    if (size > kMaxChosenFile || !writeFile(path, data, size)) {
         failure = texts::loadFailure(path);
         return kShowLoadFailure;
     }

@@ -198,7 +198,10 @@ bool Game::loadFromSource(int depth)
         }
         return showWorld(lines_[static_cast<std::size_t>(world_ - 1)]);
     }
-    if (!file_.open(worldFile_))
+    // Any byte that is no digit is an empty field, whatever else the file holds: the game
+    // plays what the checker calls no world file at all (the checker and the editor say so).
+    if (!file_.open(worldFile_, WorldFileReader::LineEnds::Cr, kMaxWorldFileBytes,
+                    WorldFileReader::Contents::Any))
         return false;
     WorldLine line;
     for (int k = 2; k <= world_; ++k) {
