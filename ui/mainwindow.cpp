@@ -33,7 +33,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(view_);
     connect(view_, &GameView::victory, this, &MainWindow::showVictory);
     // Guards walk ten times a second for as long as the game is open: keep that cheap.
-    field()->drawOnServer();
+    view_->drawFieldOnServer();
     connect(ClickFilter::on(statusPanel()->quitPicture()), &ClickFilter::clicked, this,
             &MainWindow::quitFromPicture);
 
