@@ -8,6 +8,7 @@
 #include "ui/fonts.h"
 #include "ui/picturebox.h"
 #include "ui/pictures.h"
+#include "ui/placement.h"
 #include "ui/pushbutton.h"
 #include "ui/twips.h"
 
@@ -73,8 +74,8 @@ AboutWindow::AboutWindow(QWidget* parent)
     command1_->setFocus();
 
     setFixedSize(tw(4275), tw(3090));
-    // The client area opens at (2910, 3600) twips on the screen.
-    setGeometry(tw(2910), tw(3600), width(), height());
+    // The client area opens at (2910, 3600) twips on the game's screen.
+    placeOnParentScreen(this, QPoint(tw(2910), tw(3600)), parent);
 
     walkTimer_.setInterval(10);
     connect(&walkTimer_, &QTimer::timeout, this, &AboutWindow::walk);

@@ -84,6 +84,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // On Wayland: "Lösbar?" as a part of the editor window.
+    void dockSolveWindow();
     void buildField(QWidget* panel);
     void buildButtons(QWidget* panel);
     void buildMenus();

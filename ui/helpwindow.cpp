@@ -9,6 +9,7 @@
 #include "ui/fonts.h"
 #include "ui/picturebox.h"
 #include "ui/pictures.h"
+#include "ui/placement.h"
 #include "ui/pushbutton.h"
 #include "ui/twips.h"
 
@@ -165,8 +166,8 @@ HelpWindow::HelpWindow(QWidget* parent)
     panel3d1_[0]->setFocus();
 
     setFixedSize(tw(5895), tw(5775));
-    // The client area opens at (2265, 1875) twips on the screen.
-    setGeometry(tw(2265), tw(1875), width(), height());
+    // The client area opens at (2265, 1875) twips on the game's screen.
+    placeOnParentScreen(this, QPoint(tw(2265), tw(1875)), parent);
 }
 
 void HelpWindow::showTopic(int index)

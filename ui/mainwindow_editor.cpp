@@ -10,6 +10,7 @@
 
 #include "ui/editorwindow.h"
 #include "ui/filenames.h"
+#include "ui/placement.h"
 
 namespace kemuret::ui {
 
@@ -48,15 +49,21 @@ void MainWindow::openEditor()
         file += ending;
     }
     // The path is shown as Qt has it; the file is reached by its bytes.
-    path = QFile::decodeName(QByteArray::fromStdString(file));
+    openEditorOn(QFile::decodeName(QByteArray::fromStdString(file)), file);
+}
+
+EditorWindow* MainWindow::openEditorOn(const QString& path, const std::string& file)
+{
     EditorWindow* editor = EditorWindow::open(path, this, file);
     if (!editor)
-        return;
+        return nullptr;
     connect(this, &MainWindow::ending, editor, &EditorWindow::programEnding);
-    editor->move(pos() + QPoint(40, 40));
+    placeNear(editor, this, QPoint(40, 40));
+    belongTo(editor, this);
     editor->show();
     editor->activateWindow();
     editor_ = editor;
+    return editor;
 }
 
 }  // namespace kemuret::ui

@@ -7,6 +7,7 @@
 #include "ui/editorwindow.h"
 #include "ui/panels.h"
 #include "ui/pictures.h"
+#include "ui/placement.h"
 #include "ui/twips.h"
 
 namespace kemuret::ui {
@@ -20,8 +21,9 @@ ShiftDialog::ShiftDialog(EditorWindow& editor) : QDialog(&editor), editor_(edito
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setFixedSize(tw(1695), tw(1695));
-    // Its client area opens at (1050, 4305) twips, whatever frame the window manager adds.
-    setGeometry(tw(1050), tw(4305), width(), height());
+    // Its client area opens at (1050, 4305) twips on the editor's screen, whatever frame the
+    // window manager adds.
+    placeOnParentScreen(this, QPoint(tw(1050), tw(4305)), &editor);
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel3D1"));

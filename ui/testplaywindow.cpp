@@ -6,6 +6,7 @@
 
 #include "ui/panels.h"
 #include "ui/pictures.h"
+#include "ui/placement.h"
 #include "ui/victorywindow.h"
 
 namespace kemuret::ui {
@@ -27,7 +28,7 @@ TestPlayWindow::TestPlayWindow(std::vector<std::string> lines, int firstWorld, Q
     statusPanel()->quitPicture()->setToolTip(QStringLiteral("Test beenden"));
     connect(ClickFilter::on(statusPanel()->quitPicture()), &ClickFilter::clicked, this, &QWidget::close);
     if (editor)
-        move(editor->geometry().topLeft() + QPoint(24, 24));
+        placeNear(this, editor, QPoint(24, 24));
     view_->run([&lines](Game& g) { return g.playLines(std::move(lines)); });
     field()->setFocus();
 }

@@ -8,6 +8,7 @@
 #include "ui/fonts.h"
 #include "ui/picturebox.h"
 #include "ui/pictures.h"
+#include "ui/placement.h"
 #include "ui/pushbutton.h"
 #include "ui/twips.h"
 
@@ -53,8 +54,8 @@ VictoryWindow::VictoryWindow(QWidget* parent)
     command1_->setFocus();
 
     setFixedSize(tw(2145), tw(1905));
-    // The client area opens at (3810, 3705) twips on the screen.
-    setGeometry(tw(3810), tw(3705), width(), height());
+    // The client area opens at (3810, 3705) twips on the game's screen.
+    placeOnParentScreen(this, QPoint(tw(3810), tw(3705)), parent);
 }
 
 void VictoryWindow::okClicked()

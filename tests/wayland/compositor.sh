@@ -7,6 +7,8 @@
 #     and after it, the compositor shows the window's panel as X shows it, pixel for pixel.
 #   compositor.sh guards ...: a guard given on the command line walks where it is seen, and
 #     never twice; while paused nothing changes, after P again the guard walks on.
+#   compositor.sh editor ...: the editor (tests/wayland/test_wayland_windows.cpp) with
+#     "Lösbar?" as a part of it, the field and "Lösbar?" both seen whole.
 #   compositor.sh zoom ...: --zoom 2 shows world 1 after F1, every picture pixel a 2 x 2 square.
 #   compositor.sh box ...: the question of F5 opens over the game window, as X shows it; the
 #     game window still shows behind it.
@@ -210,6 +212,33 @@ box)
     at=$("$bin/findpicture" "$shots/status-x11.png" "$shots/box-wayland.png") || at=""
     [ "$at" = "$((panel_x + 433)) $panel_y" ] || fail "the game window is not seen behind the question"
     echo "box: the question of F5 opens over the game window, as X shows it"
+    ;;
+editor)
+    # The test program opens the game, the editor and "Lösbar?" and leaves Qt's painting of the
+    # field and of "Lösbar?" here; the compositor must show both, "Lösbar?" right of the field.
+    (DISPLAY=$wdisplay QT_QPA_PLATFORM=wayland KEMURET_SHOTS=$shots exec "$bin/test_wayland_windows") \
+        >"$dir/test.log" 2>&1 &
+    test_pid=$!
+    pids="$test_pid $pids"
+    i=0
+    until [ -e "$shots/ready" ]; do
+        kill -0 "$test_pid" 2>/dev/null || fail "$(cat "$dir/test.log")"
+        i=$((i + 1))
+        [ $i -lt 300 ] || fail "the editor did not open: $(cat "$dir/test.log")"
+        sleep 0.1
+    done
+    i=0
+    until { wshot editor-solve; field=$("$bin/findpicture" "$shots/editor-field-qt.png" "$shots/editor-solve.png") &&
+            part=$("$bin/findpicture" "$shots/solve-qt.png" "$shots/editor-solve.png"); }; do
+        i=$((i + 1))
+        [ $i -lt 50 ] || fail "the compositor does not show the editor's field and \"Lösbar?\" whole"
+        sleep 0.1
+    done
+    [ "${part% *}" -ge "$((${field% *} + $(identify -format %w "$shots/editor-field-qt.png")))" ] ||
+        fail "\"Lösbar?\" at $part is not right of the field at $field"
+    touch "$shots/seen"
+    wait "$test_pid" || fail "$(cat "$dir/test.log")"
+    echo "editor: \"Lösbar?\" shown whole beside the editor's field, a part of the editor window"
     ;;
 zoom)
     wgame --zoom 2
