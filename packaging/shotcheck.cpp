@@ -17,7 +17,7 @@
 #include "game/files/worldfile.h"
 #include "game/rules/tiles.h"
 #include "game/rules/worldcodec.h"
-#include "ui/pictures.h"
+#include "ui/paint/pictures.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <QWindow>
 
 #include "../game/drawn_worlds.h"
-#include "ui/editorfield.h"
-#include "ui/editorwindow.h"
-#include "ui/mainwindow.h"
-#include "ui/palette.h"
-#include "ui/solvewindow.h"
+#include "ui/editor/editorfield.h"
+#include "ui/editor/editorwindow.h"
+#include "ui/editor/palette.h"
+#include "ui/editor/solvewindow.h"
+#include "ui/game/mainwindow.h"
 
 using namespace kemuret;
 using namespace kemuret::ui;
