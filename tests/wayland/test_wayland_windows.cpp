@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The editor on Wayland, run by compositor.sh under weston: it belongs to the game window (its
-// transient parent), and "Lösbar?" is a part of it beside the palette, never over the field.
+// The windows on Wayland, run by compositor.sh under weston: the editor belongs to the game
+// window (its transient parent), "Lösbar?" is a part of it beside the palette, never over the
+// field, and every window has its own caption bar.
 // Qt's own painting of the field and of "Lösbar?" goes to KEMURET_SHOTS, and the test waits
 // there for the script to find both in what the compositor shows ("ready", then "seen").
+#include <QApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include "../game/drawn_worlds.h"
@@ -15,6 +18,10 @@
 #include "ui/editor/palette.h"
 #include "ui/editor/solvewindow.h"
 #include "ui/game/mainwindow.h"
+#include "ui/windows/caption.h"
+#include "ui/windows/helpwindow.h"
+#include "ui/windows/messagebox.h"
+#include "ui/windows/victorywindow.h"
 
 using namespace kemuret;
 using namespace kemuret::ui;
@@ -71,6 +78,46 @@ private slots:
         QTRY_VERIFY(!editor->findChild<QGroupBox*>(QStringLiteral("SolvePart")));
         QTRY_VERIFY(editor->width() <= shown.left());
         editor->close();
+    }
+
+    // Every window's own caption bar: the whole caption, and the buttons it has on X11.
+    void captionsAsOnX11()
+    {
+        MainWindow game;
+        game.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&game));
+        game.showHelp();
+        game.showVictory();
+        EditorWindow editor(QStringLiteral("neu.gam"), {}, {});
+        editor.show();
+        QWidget* box = nullptr;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(box = QApplication::activeModalWidget());
+            box->close();
+        });
+        tellBox(&game, QStringLiteral("Hallo"));
+        QVERIFY(box);
+        const struct {
+            QWidget* window;
+            int buttons;
+        } windows[] = {
+            {&game, 0},
+            {game.findChild<HelpWindow*>(), 0},
+            {game.findChild<VictoryWindow*>(), Caption::Close},
+            {&editor, Caption::Minimise | Caption::Maximise | Caption::Close},
+        };
+        for (const auto& w : windows) {
+            QVERIFY(w.window);
+            const Caption* bar = Caption::of(w.window);
+            QVERIFY2(bar, qPrintable(w.window->windowTitle()));
+            QVERIFY2(w.window->windowFlags() & Qt::FramelessWindowHint, qPrintable(w.window->objectName()));
+            QCOMPARE(bar->buttons(), w.buttons);
+            QFont bold = bar->font();
+            bold.setBold(true);
+            const QString title = w.window->windowTitle().remove(QStringLiteral("[*]"));
+            QVERIFY2(QFontMetrics(bold).horizontalAdvance(title) <= bar->titleRect().width(),
+                     qPrintable(title));
+        }
     }
 };
 

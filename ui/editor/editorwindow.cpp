@@ -34,6 +34,7 @@
 #include "ui/program/filenames.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/panels.h"
+#include "ui/windows/caption.h"
 #include "ui/windows/messagebox.h"
 #include "ui/windows/placement.h"
 
@@ -79,6 +80,7 @@ EditorWindow::EditorWindow(const QString& path, std::vector<WorldCodes> worlds, 
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     showWorld(0);
+    Caption::give(this);
 }
 
 EditorWindow::~EditorWindow() = default;

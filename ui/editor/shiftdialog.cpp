@@ -8,6 +8,7 @@
 #include "ui/paint/pictures.h"
 #include "ui/widgets/panels.h"
 #include "ui/widgets/twips.h"
+#include "ui/windows/caption.h"
 #include "ui/windows/placement.h"
 
 namespace kemuret::ui {
@@ -61,6 +62,7 @@ ShiftDialog::ShiftDialog(EditorWindow& editor) : QDialog(&editor), editor_(edito
         arrows_[static_cast<std::size_t>(k)] = arrow;
     }
     showArrows();
+    Caption::give(this);
 }
 
 QWidget* ShiftDialog::closeSquare() const

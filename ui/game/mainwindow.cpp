@@ -17,6 +17,7 @@
 #include "ui/program/filenames.h"
 #include "ui/widgets/panels.h"
 #include "ui/widgets/twips.h"
+#include "ui/windows/caption.h"
 #include "ui/windows/messagebox.h"
 
 namespace kemuret::ui {
@@ -47,6 +48,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setUpSecondaryWindows();
     setUpEditor();
     field()->setFocus();
+    Caption::give(this);
     placeOnScreen();
 }
 
@@ -127,6 +129,7 @@ void MainWindow::chooseGame()
     // A typed name need not exist: a missing file ends in the load-failure message.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
+    Caption::give(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;  // cancelled: the game goes on as it was
     const std::string path = start.fileSystemPath(dialog.selectedFiles().constFirst());

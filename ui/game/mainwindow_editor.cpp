@@ -10,6 +10,7 @@
 
 #include "ui/editor/editorwindow.h"
 #include "ui/program/filenames.h"
+#include "ui/windows/caption.h"
 #include "ui/windows/placement.h"
 
 namespace kemuret::ui {
@@ -37,6 +38,7 @@ void MainWindow::openEditor()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8("Öffnen"));
+    Caption::give(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     QString path = dialog.selectedFiles().constFirst();
