@@ -10,6 +10,7 @@
 #   compositor.sh editor ...: the editor (tests/wayland/test_wayland_windows.cpp) with
 #     "Lösbar?" as a part of it, the field and "Lösbar?" both seen whole.
 #   compositor.sh zoom ...: --zoom 2 shows world 1 after F1, every picture pixel a 2 x 2 square.
+#   compositor.sh scale ...: the same on an output of scale 2.
 #   compositor.sh box ...: the question of F5 opens over the game window, as X shows it; the
 #     game window still shows behind it.
 # SHOTS_DIR keeps the screenshots.
@@ -42,7 +43,12 @@ unset QT_SCALE_FACTOR
 own_xvfb "$dir/w" 1280x1024 || fail "Xvfb did not start"
 wdisplay=$DISPLAY
 pids="$xvfb_pid"
-own_weston "$dir/w" 1200 900 || fail "weston did not start"
+if [ "$mode" = scale ]; then
+    # An output of scale 2, as on a dense screen: weston's window shows it at twice the size.
+    own_weston "$dir/w" 600 450 --scale=2 || fail "weston did not start"
+else
+    own_weston "$dir/w" 1200 900 || fail "weston did not start"
+fi
 pids="$weston_pid $pids"
 xdotool windowfocus --sync "$weston_window"
 # The pointer in the corner of the output, away from the windows it would cover.
@@ -239,6 +245,12 @@ editor)
     touch "$shots/seen"
     wait "$test_pid" || fail "$(cat "$dir/test.log")"
     echo "editor: \"Lösbar?\" shown whole beside the editor's field, a part of the editor window"
+    ;;
+scale)
+    wgame
+    wkey F1
+    shotcheck scale-2 "$worlds/game.dat" --scale 2
+    echo "scale: world 1 on an output of scale 2, crisp"
     ;;
 zoom)
     wgame --zoom 2

@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced: own_weston DIR WIDTH HEIGHT starts Debian's weston as a window on the X server in
+# Sourced: own_weston DIR WIDTH HEIGHT [WESTON OPTIONS...] starts Debian's weston as a window on the X server in
 # DISPLAY (its x11 backend), so that a screenshot of that server is what the compositor
 # shows. Its kiosk shell centres a window on the output and a window with a parent over that
 # parent, as a desktop's shell does with a dialog; a window without one covers the output.
@@ -13,8 +13,12 @@ own_weston() {
     chmod 700 "$XDG_RUNTIME_DIR"
     export XDG_RUNTIME_DIR
     WAYLAND_DISPLAY=kemuret-test-$$
+    weston_dir=$1
+    weston_width=$2
+    weston_height=$3
+    shift 3
     weston --backend=x11-backend.so --shell=kiosk-shell.so --socket="$WAYLAND_DISPLAY" \
-        --width="$2" --height="$3" --idle-time=0 --no-config >"$1/weston.log" 2>&1 &
+        --width="$weston_width" --height="$weston_height" --idle-time=0 --no-config "$@" >"$weston_dir/weston.log" 2>&1 &
     weston_pid=$!
     weston_window=""
     weston_wait=0
@@ -22,7 +26,7 @@ own_weston() {
         weston_wait=$((weston_wait + 1))
         if [ $weston_wait -gt 200 ] || ! kill -0 "$weston_pid" 2>/dev/null; then
             echo "weston did not start:"
-            cat "$1/weston.log"
+            cat "$weston_dir/weston.log"
             return 1
         fi
         sleep 0.05
