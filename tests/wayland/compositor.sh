@@ -8,7 +8,8 @@
 #   compositor.sh guards ...: a guard given on the command line walks where it is seen, and
 #     never twice; while paused nothing changes, after P again the guard walks on.
 #   compositor.sh editor ...: the editor (tests/wayland/test_wayland_windows.cpp) with
-#     "Lösbar?" as a part of it, the field and "Lösbar?" both seen whole.
+#     "Lösbar?" as a part of it, the field and "Lösbar?" both seen whole; then test-play's
+#     field after a step, as Qt painted it.
 #   compositor.sh zoom ...: --zoom 2 shows world 1 after F1, every picture pixel a 2 x 2 square.
 #   compositor.sh scale ...: the same on an output of scale 2.
 #   compositor.sh box ...: the question of F5 opens over the game window, as X shows it; the
@@ -226,25 +227,34 @@ editor)
         >"$dir/test.log" 2>&1 &
     test_pid=$!
     pids="$test_pid $pids"
-    i=0
-    until [ -e "$shots/ready" ]; do
-        kill -0 "$test_pid" 2>/dev/null || fail "$(cat "$dir/test.log")"
-        i=$((i + 1))
-        [ $i -lt 300 ] || fail "the editor did not open: $(cat "$dir/test.log")"
-        sleep 0.1
-    done
-    i=0
-    until { wshot editor-solve; field=$("$bin/findpicture" "$shots/editor-field-qt.png" "$shots/editor-solve.png") &&
-            part=$("$bin/findpicture" "$shots/solve-qt.png" "$shots/editor-solve.png"); }; do
-        i=$((i + 1))
-        [ $i -lt 50 ] || fail "the compositor does not show the editor's field and \"Lösbar?\" whole"
-        sleep 0.1
-    done
-    [ "${part% *}" -ge "$((${field% *} + $(identify -format %w "$shots/editor-field-qt.png")))" ] ||
+    # handshake NAME: finds Qt's pictures NAME-*.png in what the compositor shows.
+    handshake() {
+        i=0
+        until [ -e "$shots/ready-$1" ]; do
+            kill -0 "$test_pid" 2>/dev/null || fail "$(cat "$dir/test.log")"
+            i=$((i + 1))
+            [ $i -lt 300 ] || fail "$1 did not open: $(cat "$dir/test.log")"
+            sleep 0.1
+        done
+        for picture in "$shots/$1"-*.png; do
+            i=0
+            until wshot "wayland-$1"; "$bin/findpicture" "$picture" "$shots/wayland-$1.png" >/dev/null; do
+                i=$((i + 1))
+                [ $i -lt 50 ] || fail "the compositor does not show $(basename "$picture") whole"
+                sleep 0.1
+            done
+        done
+        touch "$shots/seen-$1"
+    }
+    handshake editor
+    field=$("$bin/findpicture" "$shots/editor-field.png" "$shots/wayland-editor.png")
+    part=$("$bin/findpicture" "$shots/editor-solve.png" "$shots/wayland-editor.png") ||
+        fail "\"Lösbar?\" is not seen with the field"
+    [ "${part% *}" -ge "$((${field% *} + $(identify -format %w "$shots/editor-field.png")))" ] ||
         fail "\"Lösbar?\" at $part is not right of the field at $field"
-    touch "$shots/seen"
+    handshake play
     wait "$test_pid" || fail "$(cat "$dir/test.log")"
-    echo "editor: \"Lösbar?\" shown whole beside the editor's field, a part of the editor window"
+    echo "editor: \"Lösbar?\" shown whole beside the editor's field, a part of the editor window; test-play's field seen"
     ;;
 scale)
     wgame

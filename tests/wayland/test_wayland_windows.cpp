@@ -2,8 +2,9 @@
 // The windows on Wayland, run by compositor.sh under weston: the editor belongs to the game
 // window (its transient parent), "Lösbar?" is a part of it beside the palette, never over the
 // field, and every window has its own caption bar.
-// Qt's own painting of the field and of "Lösbar?" goes to KEMURET_SHOTS, and the test waits
-// there for the script to find both in what the compositor shows ("ready", then "seen").
+// Qt's own painting of the editor's field and of "Lösbar?", then of test-play's field, goes to
+// KEMURET_SHOTS, and the test waits there for the script to find it in what the compositor
+// shows.
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
@@ -11,13 +12,17 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
+#include <vector>
 
 #include "../game/drawn_worlds.h"
 #include "ui/editor/editorfield.h"
 #include "ui/editor/editorwindow.h"
 #include "ui/editor/palette.h"
 #include "ui/editor/solvewindow.h"
+#include "ui/editor/testplaywindow.h"
 #include "ui/game/mainwindow.h"
+#include "ui/widgets/panels.h"
 #include "ui/windows/caption.h"
 #include "ui/windows/helpwindow.h"
 #include "ui/windows/messagebox.h"
@@ -25,6 +30,26 @@
 
 using namespace kemuret;
 using namespace kemuret::ui;
+
+namespace {
+
+// Leaves Qt's painting of `parts` as NAME-PART.png in KEMURET_SHOTS, says "ready-NAME" and
+// waits until the script has found them all in what the compositor shows ("seen-NAME").
+bool handedOver(const QString& name, const std::vector<std::pair<QString, QWidget*>>& parts)
+{
+    const QString shots = qEnvironmentVariable("KEMURET_SHOTS") + QLatin1Char('/');
+    QTest::qWait(200);  // the last frame on its way to the compositor
+    for (const auto& [part, widget] : parts)
+        if (!widget->grab().save(shots + name + QLatin1Char('-') + part + QStringLiteral(".png")))
+            return false;
+    QFile ready(shots + QStringLiteral("ready-") + name);
+    if (!ready.open(QIODevice::WriteOnly))
+        return false;
+    ready.close();
+    return QTest::qWaitFor([&] { return QFile::exists(shots + QStringLiteral("seen-") + name); }, 30000);
+}
+
+}  // namespace
 
 class TestWaylandWindows : public QObject {
     Q_OBJECT
@@ -65,13 +90,16 @@ private slots:
         QVERIFY(!shown.intersects(inEditor(editor->findChild<PaletteWidget*>())));
         QVERIFY(editor->rect().contains(shown));
 
-        QTest::qWait(200);  // the last frame on its way to the compositor
-        QVERIFY(editor->field()->grab().save(shots + QStringLiteral("/editor-field-qt.png")));
-        QVERIFY(part->grab().save(shots + QStringLiteral("/solve-qt.png")));
-        QFile ready(shots + QStringLiteral("/ready"));
-        QVERIFY(ready.open(QIODevice::WriteOnly));
-        ready.close();
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(shots + QStringLiteral("/seen")), 30000);
+        QVERIFY(handedOver(QStringLiteral("editor"),
+                           {{QStringLiteral("field"), editor->field()}, {QStringLiteral("solve"), part}}));
+
+        // Test-play over the editor: its field follows the game there too.
+        TestPlayWindow* play = editor->startTestPlay();
+        QVERIFY(play && QTest::qWaitForWindowExposed(play));
+        QCOMPARE(play->windowHandle()->transientParent(), editor->windowHandle());
+        QTest::keyClick(play->field(), Qt::Key_Right);
+        QVERIFY(handedOver(QStringLiteral("play"), {{QStringLiteral("field"), play->field()}}));
+        play->close();
 
         // Closed, "Lösbar?" leaves the editor as it was.
         solve->close();
