@@ -2,6 +2,7 @@
 #include "ui/windows/caption.h"
 
 #include <QEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMouseEvent>
@@ -72,6 +73,10 @@ void Caption::give(QWidget* window)
         else
             window->resize(size);
     }
+    // Without Qt's frame a window has no edges to drag: the file dialog, the one window that
+    // changes its size, gets a grip in its corner, which asks the compositor to resize it.
+    if (auto* dialog = qobject_cast<QFileDialog*>(window))
+        dialog->setSizeGripEnabled(true);
     bar->setGeometry(0, 0, window->width(), kHeight);
     bar->raise();
     window->installEventFilter(bar);
