@@ -135,18 +135,20 @@ QPoint originOnScreen(Window w)
     return {x, y};
 }
 
-// The window's frame on the screen: its client area and the frame the window manager says it
-// drew around it (none without a window manager).
+// The window's frame on the screen, in Qt's pixels: its client area and the frame the window
+// manager says it drew around it (none without a window manager). The server counts device
+// pixels.
 QRect frameOnScreen(QWidget* widget)
 {
     const Window w = static_cast<Window>(widget->winId());
-    QRect frame(originOnScreen(w), widget->size());
+    const qreal dpr = widget->devicePixelRatioF();
+    QRect frame(originOnScreen(w), widget->size() * dpr);
     const auto extents = xProperty(w, XInternAtom(display(), "_NET_FRAME_EXTENTS", False));
     if (extents && extents->size() >= int(4 * sizeof(long))) {
         const auto* v = reinterpret_cast<const long*>(extents->constData());
         frame.adjust(-int(v[0]), -int(v[2]), int(v[1]), int(v[3]));
     }
-    return frame;
+    return QRect(QPointF(frame.topLeft()).toPoint() / dpr, QSizeF(frame.size() / dpr).toSize());
 }
 
 struct MotifHints {
@@ -410,6 +412,29 @@ private slots:
         editor->close();
         // The closed windows go now, before cleanup() would delete them twice.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The designed places too, on a screen too small for them (run at QT_SCALE_FACTOR=2 on
+    // 1024 x 768 as well): each window opens wholly on it, or, larger than it, with its top
+    // left corner and caption on it.
+    void designedPlacesStayOnTheScreen()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        MainWindow game;
+        QVERIFY(shown(&game));
+        game.showHelp();
+        game.showAbout();
+        game.showVictory();
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{game.findChild<HelpWindow*>(), game.findChild<AboutWindow*>(),
+                                             game.findChild<VictoryWindow*>()}) {
+            QVERIFY(w && QTest::qWaitForWindowExposed(w));
+            const QString name = w->windowTitle();
+            if (frameOnScreen(w).width() <= screen.width() && frameOnScreen(w).height() <= screen.height())
+                QTRY_VERIFY2(screen.contains(frameOnScreen(w)), qPrintable(name));
+            else
+                QTRY_VERIFY2(screen.contains(frameOnScreen(w).topLeft()), qPrintable(name));
+        }
     }
 
 private:
