@@ -26,6 +26,8 @@ xauth
 xdotool
 gnuplot-nox
 openbox
+weston
+qt6-wayland
 x11-utils
 imagemagick
 desktop-file-utils

@@ -35,10 +35,6 @@ QLabel* makePauseSign(QWidget* view)
     sign->setPalette(pal);
     // Clicks go through to the field below.
     sign->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // The game window's field is a window of its own on the X server: the sign must be one
-    // too, or the field would cover it.
-    sign->setAttribute(Qt::WA_DontCreateNativeAncestors);
-    sign->setAttribute(Qt::WA_NativeWindow);
     sign->adjustSize();
     return sign;
 }
@@ -81,6 +77,18 @@ GameView::GameView(QWidget* parent) : QWidget(parent), game_(*this)
     pause->setAutoRepeat(false);
     connect(pause, &QAction::triggered, this, [this] { setPaused(!paused_); });
     addAction(pause);
+}
+
+void GameView::drawFieldOnServer()
+{
+    field_->drawOnServer();
+    if (!field_->testAttribute(Qt::WA_NativeWindow))
+        return;
+    // The field is a window of its own on the X server now: the sign must be one too, or the
+    // field would cover it. Nowhere else: on Wayland a native child becomes a subsurface,
+    // drags its siblings along, and Qt shows them stale.
+    pauseSign_->setAttribute(Qt::WA_DontCreateNativeAncestors);
+    pauseSign_->setAttribute(Qt::WA_NativeWindow);
 }
 
 void GameView::setPaused(bool paused)

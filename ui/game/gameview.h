@@ -39,6 +39,10 @@ public:
     FieldWidget* field() const { return field_; }
     StatusPanel* statusPanel() const { return status_; }
 
+    // The field drawn on the X server, where there is one (TileGrid::drawOnServer), with the
+    // pause sign above it.
+    void drawFieldOnServer();
+
     // Runs one command of the game as one paint, then does what its outcome asks: the
     // victory window (through `victory`), the "Game Over" box and the game going on after
     // it, the load-failure box. Returns the outcome with whatever followed it.

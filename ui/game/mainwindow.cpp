@@ -17,6 +17,7 @@
 #include "ui/program/filenames.h"
 #include "ui/widgets/panels.h"
 #include "ui/widgets/twips.h"
+#include "ui/windows/caption.h"
 #include "ui/windows/messagebox.h"
 
 namespace kemuret::ui {
@@ -33,7 +34,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(view_);
     connect(view_, &GameView::victory, this, &MainWindow::showVictory);
     // Guards walk ten times a second for as long as the game is open: keep that cheap.
-    field()->drawOnServer();
+    view_->drawFieldOnServer();
     connect(ClickFilter::on(statusPanel()->quitPicture()), &ClickFilter::clicked, this,
             &MainWindow::quitFromPicture);
 
@@ -47,6 +48,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setUpSecondaryWindows();
     setUpEditor();
     field()->setFocus();
+    Caption::give(this);
     placeOnScreen();
 }
 
@@ -127,6 +129,7 @@ void MainWindow::chooseGame()
     // A typed name need not exist: a missing file ends in the load-failure message.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
+    Caption::give(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;  // cancelled: the game goes on as it was
     view_->playFileWhenItAnswers(start.fileSystemPath(dialog.selectedFiles().constFirst()));

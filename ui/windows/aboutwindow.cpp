@@ -10,6 +10,8 @@
 #include "ui/widgets/picturebox.h"
 #include "ui/widgets/pushbutton.h"
 #include "ui/widgets/twips.h"
+#include "ui/windows/caption.h"
+#include "ui/windows/placement.h"
 
 namespace kemuret::ui {
 
@@ -73,8 +75,9 @@ AboutWindow::AboutWindow(QWidget* parent)
     command1_->setFocus();
 
     setFixedSize(tw(4275), tw(3090));
-    // The client area opens at (2910, 3600) twips on the screen.
-    setGeometry(tw(2910), tw(3600), width(), height());
+    Caption::give(this);
+    // The client area opens at (2910, 3600) twips on the game's screen.
+    placeOnParentScreen(this, QPoint(tw(2910), tw(3600)), parent);
 
     walkTimer_.setInterval(10);
     connect(&walkTimer_, &QTimer::timeout, this, &AboutWindow::walk);

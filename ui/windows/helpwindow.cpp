@@ -13,6 +13,8 @@
 #include "ui/widgets/picturebox.h"
 #include "ui/widgets/pushbutton.h"
 #include "ui/widgets/twips.h"
+#include "ui/windows/caption.h"
+#include "ui/windows/placement.h"
 
 namespace kemuret::ui {
 
@@ -167,8 +169,9 @@ HelpWindow::HelpWindow(QWidget* parent)
     panel3d1_[0]->setFocus();
 
     setFixedSize(tw(5895), tw(5775));
-    // The client area opens at (2265, 1875) twips on the screen.
-    setGeometry(tw(2265), tw(1875), width(), height());
+    Caption::give(this);
+    // The client area opens at (2265, 1875) twips on the game's screen.
+    placeOnParentScreen(this, QPoint(tw(2265), tw(1875)), parent);
 }
 
 void HelpWindow::showTopic(int index)

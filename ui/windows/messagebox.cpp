@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/program/application.h"
+#include "ui/windows/caption.h"
 
 namespace kemuret::ui {
 
@@ -21,6 +22,7 @@ void setUp(QMessageBox& box, const QString& text, QMessageBox::Icon icon)
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box.setText(shown);
     box.setIcon(icon);
+    Caption::give(&box);
 }
 
 }  // namespace

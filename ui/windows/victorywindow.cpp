@@ -10,6 +10,8 @@
 #include "ui/widgets/picturebox.h"
 #include "ui/widgets/pushbutton.h"
 #include "ui/widgets/twips.h"
+#include "ui/windows/caption.h"
+#include "ui/windows/placement.h"
 
 namespace kemuret::ui {
 
@@ -53,8 +55,9 @@ VictoryWindow::VictoryWindow(QWidget* parent)
     command1_->setFocus();
 
     setFixedSize(tw(2145), tw(1905));
-    // The client area opens at (3810, 3705) twips on the screen.
-    setGeometry(tw(3810), tw(3705), width(), height());
+    Caption::give(this);
+    // The client area opens at (3810, 3705) twips on the game's screen.
+    placeOnParentScreen(this, QPoint(tw(3810), tw(3705)), parent);
 }
 
 void VictoryWindow::okClicked()
