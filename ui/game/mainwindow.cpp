@@ -15,6 +15,7 @@
 
 #include "ui/paint/pictures.h"
 #include "ui/program/filenames.h"
+#include "ui/widgets/look.h"
 #include "ui/widgets/panels.h"
 #include "ui/widgets/twips.h"
 #include "ui/windows/messagebox.h"
@@ -88,7 +89,7 @@ void MainWindow::placeOnScreen()
     // setGeometry places the inside of the window, whatever frame the window manager adds.
     adjustSize();
     const int menuHeight = menuBar()->sizeHint().height();
-    QRect place(QPoint(tw(2265), tw(2505) - menuHeight), size());
+    QRect place(QPoint(tw(look::kMainScreenAt.x), tw(look::kMainScreenAt.y) - menuHeight), size());
     // A zoomed window that would reach past the screen there is moved back onto it.
     const QRect screenArea = screen() ? screen()->availableGeometry() : place;
     if (!screenArea.contains(place)) {
@@ -102,17 +103,15 @@ void MainWindow::placeOnScreen()
 
 // ---------------------------------------------------------------- events
 
-// "Neu", "Level neuladen" and a file chosen in "Spiel laden..." end a pause; a question to
-// quit answered "Nein" keeps it.
+// "Neu", "Level neuladen" and a file chosen in "Spiel laden..." end a pause (the game ends
+// it); a question to quit answered "Nein" keeps it.
 void MainWindow::newGame()
 {
-    view_->setPaused(false);
     view_->run([](Game& g) { return g.newGame(); });
 }
 
 void MainWindow::restartWorld()
 {
-    view_->setPaused(false);
     view_->run([](Game& g) { return g.restartWorld(); });
 }
 
@@ -130,7 +129,6 @@ void MainWindow::chooseGame()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;  // cancelled: the game goes on as it was
     const std::string path = start.fileSystemPath(dialog.selectedFiles().constFirst());
-    view_->setPaused(false);
     view_->run([&path](Game& g) { return g.playFile(path); });
 }
 
