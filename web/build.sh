@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the web edition into build/web: the page, its script, the engine (WebAssembly),
-# the pictures converted from assets/*.xpm and the shipped world files.
+# Builds the web edition into build/web: the page, its modules, the engine (WebAssembly),
+# the pictures converted from assets/*.xpm, the look of the windows (game/look) as the page's
+# data, and the shipped world files (worlds/shipped.txt).
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -17,14 +18,22 @@ if [ ! -r /usr/share/emscripten/cache/sysroot_install.stamp ]; then
 fi
 
 mkdir -p "$tools" "$out"
-"${CXX:-c++}" -std=c++20 -O2 -Wall -Wextra -Wpedantic -I. web/tools/pictures.cpp -o "$tools/kemuret-web-pictures"
+# The tools are native programs, whatever compiler emscripten brings.
+cmake -S web/tools -B "$tools" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$tools" -j "${JOBS:-2}"
 "$tools/kemuret-web-pictures" assets "$out/pictures.js.new"
 mv "$out/pictures.js.new" "$out/pictures.js"
+"$tools/kemuret-web-look" "$out/look.js.new"
+mv "$out/look.js.new" "$out/look.js"
 
 emcmake cmake -S web -B build/web-build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/web-build -j "${JOBS:-2}"
 
 cp build/web-build/kemuret-engine.js build/web-build/kemuret-engine.wasm "$out/"
-cp web/page/index.html web/page/page.js web/page/page.css "$out/"
+rm -f "$out/page.js"
+cp web/page/index.html web/page/*.js web/page/page.css "$out/"
+rm -rf "$out/worlds"
 mkdir -p "$out/worlds"
-cp worlds/game.dat worlds/*.gam "$out/worlds/"
+while IFS= read -r name; do
+    cp "worlds/$name" "$out/worlds/"
+done <worlds/shipped.txt

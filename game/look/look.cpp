@@ -28,12 +28,52 @@ constexpr std::string_view kVersionText = "Version " KEMURET_VERSION;
 // ---------------------------------------------------------------- status panel
 
 constexpr std::array<DigitField, 3> kDigitFields = {{
-    {StatusField::Points, "Shape1", "Label1", "Punkte", "pnum", {120, 120, 1095, 615}, {120, 240, 1095, 255},
-     {840, 480}, 5},
-    {StatusField::Lives, "Shape2", "Label2", "Leben", "lnum", {120, 960, 1095, 615}, {120, 1080, 1095, 255},
-     {660, 1320}, 2},
-    {StatusField::World, "Shape3", "Label3", "Level", "wnum", {120, 1800, 1095, 615}, {120, 1920, 1095, 255},
-     {660, 2160}, 2},
+    {StatusField::Points,
+     "Shape1",
+     "Label1",
+     "Punkte",
+     "pnum",
+     {120, 120, 1095, 615},
+     {120, 240, 1095, 255},
+     {840, 480},
+     5},
+    {StatusField::Lives,
+     "Shape2",
+     "Label2",
+     "Leben",
+     "lnum",
+     {120, 960, 1095, 615},
+     {120, 1080, 1095, 255},
+     {660, 1320},
+     2},
+    {StatusField::World,
+     "Shape3",
+     "Label3",
+     "Level",
+     "wnum",
+     {120, 1800, 1095, 615},
+     {120, 1920, 1095, 255},
+     {660, 2160},
+     2},
+}};
+
+// ---------------------------------------------------------------- menus
+
+using M = MenuEntry::Kind;
+constexpr std::array<MenuEntry, 13> kMenuBar = {{
+    {M::Menu, 0, "menugame", "Spiel", ""},
+    {M::Entry, 1, "menunew", "Neu", "F1"},
+    {M::Entry, 1, "menureload", "Level neuladen", ""},
+    {M::Separator, 1, "menuline1", "", ""},
+    {M::Menu, 1, "menueditor", "Editor", ""},
+    {M::Entry, 2, "menuloadgame", "Spiel laden...", ""},
+    {M::Entry, 2, "menugamemake", "Spiel erzeugen...", ""},
+    {M::Separator, 1, "menuline2", "", ""},
+    {M::Entry, 1, "menuend", "Ende", "F5"},
+    {M::Menu, 0, "menuinfo", "Info", ""},
+    {M::Entry, 1, "menuhow", "Hilfe", ""},
+    {M::Separator, 1, "menuline3", "", ""},
+    {M::Entry, 1, "menuabout", "Über...", ""},
 }};
 
 // ---------------------------------------------------------------- about and victory
@@ -69,25 +109,36 @@ constexpr std::array<HelpTopic, 5> kTopics = {{
 
 constexpr std::array<Element, 4> kPage0 = {{
     {K::Text, "Label1(0)", {0, 720, 5895, 360}, "Wie wird diese Hilfe benutzt?", kHeading},
-    {K::Text, "Label2(0)", {120, 1440, 5535, 255}, "Sie sehen am oberen Rand dieses Fensters eine solche Leiste:"},
+    {K::Text,
+     "Label2(0)",
+     {120, 1440, 5535, 255},
+     "Sie sehen am oberen Rand dieses Fensters eine solche Leiste:"},
     {K::HelpBar, "Image1(0)", {240, 2040, 4905, 1080}, "Hilfe"},
-    {K::Text, "Label3(0)", {240, 3240, 5175, 615},
-     "Sie zeigt alle Themen. Um zu einem Thema zu gelangen, klicken sie einfach auf die entsprechende Leiste."},
+    {K::Text,
+     "Label3(0)",
+     {240, 3240, 5175, 615},
+     "Sie zeigt alle Themen. Um zu einem Thema zu gelangen, klicken sie einfach auf die entsprechende "
+     "Leiste."},
 }};
 
 constexpr std::array<Element, 3> kPage1 = {{
     {K::Text, "Label1(1)", {0, 720, 5895, 360}, "So kam es dazu:", kHeading},
-    {K::Text, "Label4", {480, 1440, 4935, 2295},
+    {K::Text,
+     "Label4",
+     {480, 1440, 4935, 2295},
      "Die Freundin von Ferko wurde vom Pharaonen \"Kemuret\" in die Vergangenheit entführt. Ferko wurde per "
-     "Zeitmaschine auch in die Zeit der Pyramiden katapultiert. Jetzt ist es seine Aufgabe, seine Freundin zu "
+     "Zeitmaschine auch in die Zeit der Pyramiden katapultiert. Jetzt ist es seine Aufgabe, seine Freundin "
+     "zu "
      "suchen. Dazu muß er einige Gärten des Pharaonen \"Kemuret\" durchqueren. "},
     {K::Picture, "Image2", {1440, 2760, 2985, 1485}, "pyramid_palms"},
 }};
 
 // A row of the rules: the tile's picture at the left, its sentence beside it.
-#define KEMURET_RULE(n, top, k, text, w, h)                            \
+#define KEMURET_RULE(n, top, k, text, w, h)                          \
     {K::Picture, "block(" #k ")", {240, top, 300, 300}, "block" #k}, \
-        {K::Text, "Rule" #n, {720, top, w, h}, text}
+    {                                                                \
+        K::Text, "Rule" #n, {720, top, w, h}, text                   \
+    }
 
 constexpr std::array<Element, 18> kPage2 = {{
     {K::Text, "Label1(2)", {0, 480, 5895, 360}, "Die Regeln", kHeadingUnderlined},
@@ -97,9 +148,10 @@ constexpr std::array<Element, 18> kPage2 = {{
                  4455, 375),
     KEMURET_RULE(3, 2160, 1, "Das ist eine Mauer. ", 3735, 255),
     KEMURET_RULE(4, 2520, 7,
-                 "Das ist ein Stein. Ferko kann ihn verschieben, aber nur wenn dahinter ein leeres Feld ist.", 5055,
+                 "Das ist ein Stein. Ferko kann ihn verschieben, aber nur wenn dahinter ein leeres Feld ist.",
+                 5055, 375),
+    KEMURET_RULE(5, 3000, 2, "Das ist eine Münze. Wenn Ferko alle Münzen hat offnet sich die Tür.", 4695,
                  375),
-    KEMURET_RULE(5, 3000, 2, "Das ist eine Münze. Wenn Ferko alle Münzen hat offnet sich die Tür.", 4695, 375),
     KEMURET_RULE(6, 3480, 5, "Das ist die Tür.", 4695, 255),
     KEMURET_RULE(7, 3840, 6, "Und das ist ein Soldat. Komm ihm nicht zu nahe!", 4575, 255),
     {K::Text, "Label5", {0, 4440, 5895, 255}, "Gesteuert wird über die Pfeiltasten.", kCentred},
@@ -110,11 +162,20 @@ constexpr std::array<Element, 7> kPage3 = {{
     {K::Text, "Label1(3)", {0, 240, 5895, 360}, "Der Editor", kHeadingBold},
     {K::Picture, "Image3", {1320, 1080, 2535, 1845}, "editor_small"},
     {K::Text, "Label14", {3960, 1200, 1815, 975}, "Klick auf das Feld, mit dem du malen möchtest."},
-    {K::Text, "Label16", {0, 1560, 1215, 1215}, "Hier kannst du per Mausklick deine Welten erschaffen.", kRight},
+    {K::Text,
+     "Label16",
+     {0, 1560, 1215, 1215},
+     "Hier kannst du per Mausklick deine Welten erschaffen.",
+     kRight},
     {K::Text, "Label15", {4080, 2520, 1815, 615}, "O.K.:Welt speichern und beenden"},
-    {K::Text, "Label20", {600, 3120, 4455, 255}, "Eine Seite vor und zurück.    Ganzes Fenster verschieben.",
+    {K::Text,
+     "Label20",
+     {600, 3120, 4455, 255},
+     "Eine Seite vor und zurück.    Ganzes Fenster verschieben.",
      kOpaque},
-    {K::Text, "Label17", {120, 3840, 5655, 375},
+    {K::Text,
+     "Label17",
+     {120, 3840, 5655, 375},
      "Über den Menüpunkt \"Editor\" im Menü \"Spiel\" kannst du neue Welten erschaffen oder solche laden.",
      kCentred},
 }};
@@ -142,21 +203,26 @@ constexpr std::array<HelpPage, 5> kPages = {{
 // ---------------------------------------------------------------- pictures and files
 
 constexpr std::array<std::string_view, kPictureCount + 5> kPictureFiles = {
-    "block0",   "block1",   "block2",   "block3",        "block4",        "block5",       "block6",
-    "block7",   "player0",  "player1",  "player2",       "player3",       "waechter0",    "waechter1",
-    "waechter2", "waechter3", "door",   "computer",      "victory_face",  "pyramid_palms", "editor_small",
-    "pyramid_icon",
+    "block0",       "block1",        "block2",       "block3",       "block4",  "block5",
+    "block6",       "block7",        "player0",      "player1",      "player2", "player3",
+    "waechter0",    "waechter1",     "waechter2",    "waechter3",    "door",    "computer",
+    "victory_face", "pyramid_palms", "editor_small", "pyramid_icon",
 };
 static_assert(pictureId(Picture::DoorOpen) == 16 && kPictureCount == 17);
 
 constexpr std::array<std::string_view, kDigitPictures> kDigitNames = {
-    "number0", "number1", "number2", "number3", "number4", "number5",
+    "number0", "number1", "number2", "number3", "number4",  "number5",
     "number6", "number7", "number8", "number9", "number10",
 };
 
 constexpr std::string_view kShipped[] = {KEMURET_SHIPPED_WORLDS};
 
 }  // namespace
+
+std::span<const MenuEntry> menuBar()
+{
+    return kMenuBar;
+}
 
 std::span<const DigitField> digitFields()
 {

@@ -105,6 +105,16 @@ Rect digitRect(const DigitField& f, int cell);
 // The quit picture `Image1` of the status panel.
 inline constexpr Element kQuitPicture{Element::Kind::Picture, "Image1", {420, 3600, 450, 390}, "computer"};
 
+// The menu bar, in order: a Menu opens the entries and separators after it, up to the next
+// one of its own level or higher (level 0 the bar's menus, 1 their entries, 2 a submenu's).
+struct MenuEntry {
+    enum class Kind { Menu, Entry, Separator };
+    Kind kind = Kind::Entry;
+    int level = 1;
+    std::string_view name, caption, shortcut;  // shortcut: a key's name such as "F1", or empty
+};
+std::span<const MenuEntry> menuBar();
+
 // ---------------------------------------------------------------- the windows beside the game
 
 const Window& aboutWindow();
@@ -137,7 +147,12 @@ struct HelpPage {
 };
 inline constexpr Rect kHelpPageArea{0, 360, 5895, 4695};
 inline constexpr Style kTopicStyle{Font::SansSerif, 8.25, true};
-// The first picture shows the first this many topic buttons.
+// The first picture, in pixels: the top of the help window, its frame and caption bar above
+// its first kHelpBarTopics topic buttons.
+struct HelpBar {
+    int width = 327, height = 72, frame = 4, caption = 18;
+};
+inline constexpr HelpBar kHelpBar{};
 constexpr int kHelpBarTopics = 3;
 std::span<const HelpTopic> helpTopics();
 std::span<const HelpPage> helpPages();

@@ -33,7 +33,8 @@ std::vector<Placed> everyElement()
 {
     std::vector<Placed> out;
     for (const look::Window* w : {&look::aboutWindow(), &look::victoryWindow(), &look::helpWindow()})
-        for (const look::Element& e : w->elements) out.push_back({&e, w->width, w->height, std::string(w->name)});
+        for (const look::Element& e : w->elements)
+            out.push_back({&e, w->width, w->height, std::string(w->name)});
     int page = 0;
     for (const look::HelpPage& p : look::helpPages()) {
         for (const look::Element& e : p.elements)

@@ -129,8 +129,8 @@ void HelpWindow::okClicked()
 
 QPixmap drawHelpTop()
 {
-    constexpr int kWidth = 327, kHeight = 72, kFrame = 4, kBar = 18;
-    static_assert(look::kHelpBarTopics == 3);
+    constexpr int kWidth = look::kHelpBar.width, kHeight = look::kHelpBar.height;
+    constexpr int kFrame = look::kHelpBar.frame, kBar = look::kHelpBar.caption;
     QPixmap pic(kWidth, kHeight);
     pic.fill(kGrey);
     QPainter p(&pic);
@@ -156,8 +156,7 @@ QPixmap drawHelpTop()
     QWidget client;
     fillGrey(&client);
     client.resize(kWidth - 2 * kFrame, kHeight - kFrame - kBar);
-    makeTopicButton(&client, 2);
-    makeTopicButton(&client, 1);
+    for (int i = look::kHelpBarTopics - 1; i >= 1; --i) makeTopicButton(&client, i);
     QFrame* page = makePage(&client, 0);
     page->setFocusPolicy(Qt::NoFocus);
     makeTopicButton(&client, 0);
