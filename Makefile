@@ -75,7 +75,8 @@ lint-web: deps
 	@cd web && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund >/dev/null; }
 	@cd web && npm run --silent lint
 
-# A 41-guard tick as WebAssembly (node) against native, and the page's weight.
+# A 41-guard tick as WebAssembly (node) against native, the page's weight, and Chromium's CPU
+# while 41 guards walk on the page against a bare page.
 bench-web: build web
 	@./bench/web-tick.sh
 

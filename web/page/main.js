@@ -58,7 +58,8 @@ function held() {
 function run(command) {
     const answer = command();
     screen.draw(engine.view());
-    plate.hidden = !answer.paused;
+    // Set only when it changes: any change of the page is a new frame to paint.
+    if (plate.hidden === answer.paused) plate.hidden = !answer.paused;
     follow(answer.followUps);
 }
 
