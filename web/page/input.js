@@ -82,13 +82,16 @@ function listenToMenus(commands, screen) {
     }
 }
 
-// F1 and F5 are the game's (no help page, no reload); P and Pause pause; arrows step.
+// The menu entries' shortcuts ("F1": "menunew"): the game's keys, not the browser's.
+const SHORTCUTS = Object.fromEntries(look.menuBar.filter((m) => m.shortcut).map((m) => [m.shortcut, m.name]));
+
+// Shortcuts choose their entries (no help page, no reload); P and Pause pause; arrows step.
 function onKey(e, { commands, step, togglePause, held }, screen) {
-    if (e.key === "F1" || e.key === "F5") {
+    if (e.key in SHORTCUTS) {
         e.preventDefault();
         if (!held() && !e.repeat) {
             closeMenus();
-            (e.key === "F1" ? commands.menunew : commands.menuend)();
+            commands[SHORTCUTS[e.key]]();
         }
         return;
     }
