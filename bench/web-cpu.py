@@ -84,14 +84,15 @@ def descendants(root):
     return found
 
 
-def cpu_ticks(pids):
+def cpu_seconds(pids):
+    """CPU time of each process, in nanoseconds as the scheduler counts it (clock ticks would
+    leave a bare page at a handful of them)."""
     out = {}
     for p in pids:
         try:
-            with open(f"/proc/{p}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            out[p] = int(fields[11]) + int(fields[12])  # utime + stime
-        except OSError:
+            with open(f"/proc/{p}/schedstat") as f:
+                out[p] = int(f.read().split()[0]) / 1e9
+        except (OSError, ValueError, IndexError):
             continue
     return out
 
@@ -99,13 +100,12 @@ def cpu_ticks(pids):
 def measure(driver, root):
     """Share of one core that Chromium's processes used over SECONDS."""
     time.sleep(SETTLE)
-    before = cpu_ticks(descendants(root))
+    before = cpu_seconds(descendants(root))
     start = time.monotonic()
     time.sleep(SECONDS)
-    after = cpu_ticks(descendants(root))
+    after = cpu_seconds(descendants(root))
     elapsed = time.monotonic() - start
-    used = sum(t - before.get(p, 0) for p, t in after.items())
-    return used / os.sysconf("SC_CLK_TCK") / elapsed
+    return sum(t - before.get(p, 0) for p, t in after.items()) / elapsed
 
 
 def chromium():

@@ -2,7 +2,7 @@
 // The game's engine as the page calls it: plain C functions over one Game. What the field and
 // the status panel show is kept in one byte array that the page reads after every command;
 // every answer is a small JSON text whose names the page reads (web/page/engine.js): what
-// follows the command (followUps), the pause, the values.
+// follows the command (followUps) and the pause, or the values.
 #include <emscripten/emscripten.h>
 
 #include <sys/stat.h>
@@ -94,8 +94,7 @@ const char* reply(const Outcome& o)
             answer += "{\"show\": \"box\", \"text\": " + jsonText(f.text) +
                       ", \"continuesGame\": " + flag(f.continuesGame) + "}";
     }
-    answer += std::string("], \"held\": ") + flag(o.has(Outcome::Held)) +
-              ", \"paused\": " + flag(game.paused()) + "}";
+    answer += std::string("], \"paused\": ") + flag(game.paused()) + "}";
     return answer.c_str();
 }
 

@@ -69,7 +69,7 @@ class Engine {
     walker(restart, outerWidth, outerHeight) {
         return this.json(this.m._kem_walker(restart ? 1 : 0, outerWidth, outerHeight));
     }
-    // { world, lives, points, paused, waitingForGameOver }
+    // { world, lives, points, paused, waitingForGameOver }: for the browser tests
     state() {
         return this.json(this.m._kem_state());
     }
