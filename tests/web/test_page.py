@@ -514,6 +514,23 @@ class WebPage(unittest.TestCase):
         victory[0].find_element(By.TAG_NAME, "button").click()
         self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#windows .victory"), [])
 
+    def test_the_about_window_shows_the_version_and_its_soldier_walks_down_the_right_edge(self):
+        self.open()
+        self.js("document.getElementById('menuabout').click()")
+        about = self.driver.find_element(By.CSS_SELECTOR, "#windows .about")
+        self.assertEqual(about.find_element(By.CSS_SELECTOR, ".caption").text, "Über...")
+        self.assertIn("Version 2.0", about.text)
+        # 10 ms a step: read his place twice 100 ms apart within the page.
+        start, moved = self.driver.execute_async_script("""
+            const done = arguments[0], s = document.querySelector('#windows .about .walker');
+            const at = () => [s.offsetLeft, s.offsetTop];
+            const first = at();
+            setTimeout(() => done([first, at()]), 100);""")
+        self.assertEqual(moved[0], start[0])
+        self.assertGreater(moved[1], start[1])
+        about.find_element(By.TAG_NAME, "button").click()
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#windows .about"), [])
+
     def test_a_bad_file_shows_the_failure_message_and_the_game_goes_on(self):
         cases = {
             "zu-gross.gam": b"0" * (16 * 1024 * 1024 + 1),
