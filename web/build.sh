@@ -30,6 +30,7 @@ emcmake cmake -S web -B build/web-build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/web-build -j "${JOBS:-2}"
 
 cp build/web-build/kemuret-engine.js build/web-build/kemuret-engine.wasm "$out/"
+# The page was one script before it became modules: no stale copy of it stays.
 rm -f "$out/page.js"
 cp web/page/index.html web/page/*.js web/page/page.css "$out/"
 rm -rf "$out/worlds"
