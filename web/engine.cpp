@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/files/worldfile.h"
 #include "game/look/look.h"
 #include "game/rules/followup.h"
 #include "game/rules/game.h"
@@ -109,10 +110,36 @@ bool writeFile(const std::string& path, const std::uint8_t* data, std::size_t si
     return std::fclose(f) == 0 && written;
 }
 
-// Binary files are not world files: a NUL byte never stands in a text file.
-bool looksBinary(const std::uint8_t* data, std::size_t size)
+// Where the page puts the player's chosen files, and the one the game plays now.
+constexpr const char* kChosenFolder = "/eigene";
+std::string chosen;
+
+// The chosen file goes once another file is played: 30 chosen files of 16 MiB would otherwise
+// all stay in the page's memory.
+void forgetChosen(const std::string& playing)
 {
-    return std::memchr(data, 0, size) != nullptr;
+    if (chosen.empty() || chosen == playing)
+        return;
+    std::error_code ec;
+    std::filesystem::remove(chosen, ec);
+    chosen.clear();
+}
+
+// The chosen files the page keeps.
+int chosenFiles()
+{
+    std::error_code ec;
+    int n = 0;
+    for (auto it = std::filesystem::directory_iterator(kChosenFolder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        ++n;
+    return n;
+}
+
+// A file of another kind, as the game's reader tells it.
+bool notWorlds(const std::uint8_t* data, std::size_t size)
+{
+    return notAWorldFile(foreignBytes({reinterpret_cast<const char*>(data), size}));
 }
 
 }  // namespace
@@ -186,20 +213,26 @@ EMSCRIPTEN_KEEPALIVE const char* kem_set_paused(int paused)
 // "Spiel laden..." with a shipped file.
 EMSCRIPTEN_KEEPALIVE const char* kem_play(const char* path)
 {
-    return reply(game.playFile(path));
+    const char* r = reply(game.playFile(path));
+    forgetChosen(path);
+    return r;
 }
 
 // "Spiel laden..." with the player's own file, as far as the page read it. A file too large
 // or binary is refused with the game's one failure message, and the game goes on untouched.
 EMSCRIPTEN_KEEPALIVE const char* kem_play_bytes(const char* path, const std::uint8_t* data, std::size_t size)
 {
-    if (size > kMaxChosenFile || looksBinary(data, size) || !writeFile(path, data, size)) {
+    if (size > kMaxChosenFile || notWorlds(data, size) || !writeFile(path, data, size)) {
         Outcome refused;
         refused.failLoad(texts::loadFailure(path));
         return reply(refused);
     }
-    // The game reads the file again at every load of a world, so it stays where it is.
-    return reply(game.playFile(path));
+    // The game reads the file again at every load of a world, so it stays where it is, and
+    // only it: the one chosen before is played no more.
+    const char* r = reply(game.playFile(path));
+    forgetChosen(path);
+    chosen = path;
+    return r;
 }
 
 // The about window's soldier: back to his corner, or one step in a window of that outer size
@@ -220,7 +253,8 @@ EMSCRIPTEN_KEEPALIVE const char* kem_state()
 {
     answer = "{\"world\": " + std::to_string(game.world()) + ", \"lives\": " + std::to_string(game.lives()) +
              ", \"points\": " + std::to_string(game.points()) + ", \"paused\": " + flag(game.paused()) +
-             ", \"waitingForGameOver\": " + flag(game.waitingForGameOver()) + "}";
+             ", \"waitingForGameOver\": " + flag(game.waitingForGameOver()) +
+             ", \"chosenFiles\": " + std::to_string(chosenFiles()) + "}";
     return answer.c_str();
 }
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "game/look/build.h"
+#include "game/rules/licence.h"
 
 namespace kemuret::look {
 
@@ -188,9 +189,15 @@ constexpr std::array<Line, 6> kPage3Lines = {{
     {2400, 2820, 3240, 3120},
 }};
 
-constexpr std::array<Element, 1> kPage4 = {{
+// Below the heading, the licence notices, one paragraph each.
+constexpr std::array<Element, 5> kPage4 = {{
     {K::Text, "Label1(4)", {0, 720, 5895, 360}, "Über das Programm", kHeadingUnderlined},
+    {K::Text, "Licence1", {240, 1320, 5415, 255}, licence::kDesktopNotice[0], kCentred},
+    {K::Text, "Licence2", {240, 1800, 5415, 615}, licence::kDesktopNotice[1], kCentred},
+    {K::Text, "Licence3", {240, 2640, 5415, 375}, licence::kDesktopNotice[2], kCentred},
+    {K::Text, "Licence4", {240, 3240, 5415, 615}, licence::kDesktopNotice[3], kCentred},
 }};
+static_assert(licence::kDesktopNotice.size() == 4);
 
 constexpr std::array<HelpPage, 5> kPages = {{
     {kPage0, {}},
