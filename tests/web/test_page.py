@@ -698,6 +698,8 @@ class WebPageAt2x(WebPage):
         self.driver.save_screenshot(os.path.join(SHOTS, "help-rules-2x.png"))
         self.driver.find_elements(By.CSS_SELECTOR, "#windows .help button.topic")[3].click()
         self.driver.save_screenshot(os.path.join(SHOTS, "help-editor-2x.png"))
+        self.driver.find_elements(By.CSS_SELECTOR, "#windows .help button.topic")[4].click()
+        self.driver.save_screenshot(os.path.join(SHOTS, "help-about-2x.png"))
         self.driver.find_element(By.CSS_SELECTOR, "#windows .help button.plain").click()
         self.choose_file(self.fixture("kurz.gam", world_line(["425"])))
         self.keys(Keys.ARROW_RIGHT, Keys.ARROW_RIGHT)
