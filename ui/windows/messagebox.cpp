@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/rules/texts.h"
 #include "ui/program/application.h"
+#include "ui/widgets/look.h"
 #include "ui/windows/caption.h"
 
 namespace kemuret::ui {
@@ -37,15 +39,15 @@ MessageResult runMessageBox(QWidget* parent, const QString& text, MessageKind ki
         box.setEscapeButton(QMessageBox::No);
         if (!germanTranslationsLoaded()) {
             // Without Qt's German translations the buttons would read "Yes" and "No".
-            box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
-            box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
+            box.button(QMessageBox::Yes)->setText(qs(texts::kYes));
+            box.button(QMessageBox::No)->setText(qs(texts::kNo));
         }
         return box.exec() == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
     }
     setUp(box, text, QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Ok);
     if (!germanTranslationsLoaded())
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+        box.button(QMessageBox::Ok)->setText(qs(texts::kOk));
     box.exec();
     return MessageResult::Ok;
 }
@@ -84,7 +86,7 @@ QMessageBox* openBox(QWidget* parent, const QString& text, const QString& button
 
 void tellBox(QWidget* parent, const QString& text)
 {
-    askBox(parent, text, QMessageBox::NoIcon, {QStringLiteral("OK")}, 0, 0);
+    askBox(parent, text, QMessageBox::NoIcon, {qs(texts::kOk)}, 0, 0);
 }
 
 }  // namespace kemuret::ui
