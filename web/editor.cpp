@@ -2,7 +2,8 @@
 // The editor of the page: the desktop editor's document (WorldEdit), its checks before a save,
 // its file bytes, its link, the guards' paths, and a game of its own for test-play. The page
 // shows what this holds and asks it for every change; texts and places come from the
-// editor's one description (game/check/editorwords.h).
+// editor's one description (game/look/editorlook.h), which look.js carries for the
+// page's elements; what depends on the worlds (captions, questions) comes from here.
 #include <emscripten/emscripten.h>
 
 #include <array>
@@ -16,10 +17,12 @@
 
 #include "game/check/editorwords.h"
 #include "game/edit/worldedit.h"
+#include "game/look/editorlook.h"
 #include "game/rules/game.h"
 #include "game/rules/recording.h"
 #include "game/share/sharelink.h"
 #include "game/solver/solver.h"
+#include "web/answer.h"
 
 namespace {
 
@@ -32,37 +35,7 @@ std::string fileBytes;
 
 std::string json(std::string_view text)
 {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-std::string rect(const editor::Rect& r)
-{
-    return "[" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," +
-           std::to_string(r.h) + "]";
-}
-
-// Twips to pixels, as the desktop converts its window layouts.
-constexpr int tw(int twips)
-{
-    return (twips + 7) / 15;
-}
-std::string twRect(const editor::Rect& r)
-{
-    return rect({tw(r.x), tw(r.y), tw(r.w), tw(r.h)});
+    return web::jsonText(text);
 }
 
 int worldIndex(int world)
@@ -90,72 +63,21 @@ public:
 
 TestScreen testScreen;
 Game testGame(testScreen);
-std::string testFailure;
 
-// Bits as web/engine.cpp gives them: the victory window, "Game Over", the load failure.
-std::uint32_t testAnswer(const Outcome& o)
+// What follows a test-play command, as the game's bridge says it (web/answer.h), and beyond
+// it: whether the load failed (test-play then ends) and whether a shown win ends here (the
+// world was won or a life lost).
+const char* testAnswer(const Outcome& o)
 {
-    std::uint32_t bits = 0;
-    if (o.has(Outcome::AllWorldsWon))
-        bits |= 1;
-    if (o.has(Outcome::GameOver))
-        bits |= 2;
-    if (o.has(Outcome::LoadFailed)) {
-        bits |= 4;
-        testFailure = o.loadFailure();
-    }
-    if (o.has(Outcome::WorldWon) || o.has(Outcome::LifeLost))
-        bits |= 8;  // where a shown win ends
-    return bits;
+    const bool ends = o.has(Outcome::WorldWon) || o.has(Outcome::LifeLost);
+    answer = web::followUpsJson(o, false) + ", \"loadFailed\": " + web::flag(o.has(Outcome::LoadFailed)) +
+             ", \"showEnds\": " + web::flag(ends) + "}";
+    return answer.c_str();
 }
 
 }  // namespace
 
 extern "C" {
-
-// Everything the page needs to build the editor's window, as JSON.
-EMSCRIPTEN_KEEPALIVE const char* kem_ed_words()
-{
-    using namespace editor;
-    std::string out = "{\"field\":" + rect({kFieldLeft, kFieldTop, kFieldWidth, kFieldHeight}) +
-                      ",\"inset\":" + std::to_string(kFieldInset) + ",\"client\":[" +
-                      std::to_string(kClientWidth) + "," + std::to_string(kClientHeight) + "],\"palette\":[" +
-                      std::to_string(kPaletteLeft) + "," + std::to_string(kFieldTop) + "," +
-                      std::to_string(kPaletteWidth) + "," + std::to_string(kPaletteSlot) +
-                      "],\"tile\":" + rect(paletteTile(0)) + ",\"paletteTip\":" + json(kPaletteTip) +
-                      ",\"label\":" + rect(worldLabelPlace()) + ",\"endTest\":" + json(kEndTest) +
-                      ",\"unsavedButtons\":[" + json(kUnsavedButtons[0]) + "," + json(kUnsavedButtons[1]) +
-                      "," + json(kUnsavedButtons[2]) + "],\"shift\":{\"title\":" + json(kShiftTitle) +
-                      ",\"client\":" + twRect(kShift.client) + ",\"at\":[" + std::to_string(tw(kShift.left)) +
-                      "," + std::to_string(tw(kShift.top)) + "],\"close\":" + twRect(kShift.closeSquare) +
-                      ",\"arrows\":[" + twRect(kShift.arrows[0]) + "," + twRect(kShift.arrows[1]) + "," +
-                      twRect(kShift.arrows[2]) + "," + twRect(kShift.arrows[3]) + "]},\"buttons\":[";
-    bool first = true;
-    for (const Button& b : buttons()) {
-        out += std::string(first ? "" : ",") + "{\"name\":" + json(b.name) + ",\"text\":" + json(b.text) +
-               ",\"place\":" + rect(b.place) + ",\"tip\":" + json(b.tip) +
-               ",\"command\":" + std::to_string(static_cast<int>(b.command)) + "}";
-        first = false;
-    }
-    out += "],\"menus\":[";
-    first = true;
-    for (const Menu& m : menus()) {
-        out += std::string(first ? "" : ",") + "{\"title\":" + json(m.title) + ",\"items\":[";
-        bool firstItem = true;
-        for (const MenuItem& i : m.items) {
-            out += std::string(firstItem ? "" : ",") + "{\"text\":" + json(i.text) + ",\"keys\":[" +
-                   json(i.keys[0]) + "," + json(i.keys[1]) +
-                   "],\"command\":" + std::to_string(static_cast<int>(i.command)) +
-                   ",\"separator\":" + (i.separatorBefore ? "true" : "false") +
-                   ",\"checkable\":" + (i.checkable ? "true" : "false") + "}";
-            firstItem = false;
-        }
-        out += "]}";
-        first = false;
-    }
-    answer = out + "]}";
-    return answer.c_str();
-}
 
 EMSCRIPTEN_KEEPALIVE const char* kem_ed_caption(const char* name)
 {
@@ -292,10 +214,13 @@ EMSCRIPTEN_KEEPALIVE int kem_ed_redo()
     return doc.redo();
 }
 
-// Bits: 1 can undo, 2 can redo, 4 modified.
-EMSCRIPTEN_KEEPALIVE int kem_ed_state()
+// {"canUndo": ..., "canRedo": ..., "modified": ..., "count": worlds}
+EMSCRIPTEN_KEEPALIVE const char* kem_ed_state()
 {
-    return (doc.canUndo() ? 1 : 0) | (doc.canRedo() ? 2 : 0) | (doc.modified() ? 4 : 0);
+    answer = std::string("{\"canUndo\": ") + web::flag(doc.canUndo()) +
+             ", \"canRedo\": " + web::flag(doc.canRedo()) + ", \"modified\": " + web::flag(doc.modified()) +
+             ", \"count\": " + std::to_string(doc.count()) + "}";
+    return answer.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void kem_ed_mark_saved()
@@ -303,11 +228,13 @@ EMSCRIPTEN_KEEPALIVE void kem_ed_mark_saved()
     doc.markSaved();
 }
 
-// Bit k set: the world may move towards heading k (its edge there is empty).
-EMSCRIPTEN_KEEPALIVE int kem_ed_edges(int world)
+// {"movable": [up, right, down, left]}: the world may move towards a heading whose edge is empty.
+EMSCRIPTEN_KEEPALIVE const char* kem_ed_edges(int world)
 {
     const std::array<bool, 4> e = emptyEdges(doc.world(worldIndex(world)));
-    return (e[0] ? 1 : 0) | (e[1] ? 2 : 0) | (e[2] ? 4 : 0) | (e[3] ? 8 : 0);
+    answer = std::string("{\"movable\": [") + web::flag(e[0]) + ", " + web::flag(e[1]) + ", " +
+             web::flag(e[2]) + ", " + web::flag(e[3]) + "]}";
+    return answer.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int kem_ed_shift(int world, int k)
@@ -388,7 +315,7 @@ EMSCRIPTEN_KEEPALIVE const char* kem_ed_patrols(int world)
 // ---------------------------------------------------------------- test-play
 
 // The world shown and the ones after it, from memory, as the desktop's test-play has them.
-EMSCRIPTEN_KEEPALIVE std::uint32_t kem_tp_start(int world)
+EMSCRIPTEN_KEEPALIVE const char* kem_tp_start(int world)
 {
     doc.endStroke();
     std::vector<std::string> lines;
@@ -401,30 +328,26 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* kem_tp_view()
     return testScreen.view.data();
 }
 
-EMSCRIPTEN_KEEPALIVE std::uint32_t kem_tp_step(int heading)
+EMSCRIPTEN_KEEPALIVE const char* kem_tp_step(int heading)
 {
-    return heading < 0 || heading > 3 ? 0 : testAnswer(testGame.step(static_cast<Heading>(heading)));
+    return heading < 0 || heading > 3 ? testAnswer(Outcome{})
+                                      : testAnswer(testGame.step(static_cast<Heading>(heading)));
 }
 
-EMSCRIPTEN_KEEPALIVE std::uint32_t kem_tp_tick()
+EMSCRIPTEN_KEEPALIVE const char* kem_tp_tick()
 {
     return testAnswer(testGame.tick());
 }
 
-EMSCRIPTEN_KEEPALIVE std::uint32_t kem_tp_continue()
+EMSCRIPTEN_KEEPALIVE const char* kem_tp_continue()
 {
     return testAnswer(testGame.continueAfterGameOver());
 }
 
 // One character of "Lösung zeigen"'s recording.
-EMSCRIPTEN_KEEPALIVE std::uint32_t kem_tp_play(int c)
+EMSCRIPTEN_KEEPALIVE const char* kem_tp_play(int c)
 {
     const auto o = playCharacter(testGame, static_cast<char>(c));
-    return o ? testAnswer(*o) : 0;
-}
-
-EMSCRIPTEN_KEEPALIVE const char* kem_tp_failure()
-{
-    return testFailure.c_str();
+    return testAnswer(o ? *o : Outcome{});
 }
 }

@@ -12,6 +12,7 @@
 #include "game/rules/texts.h"
 #include "game/rules/worldcodec.h"
 #include "game/share/sharelink.h"
+#include "web/answer.h"
 
 namespace {
 
@@ -20,28 +21,31 @@ using namespace kemuret;
 // Where the worlds of the link opened last are played from.
 constexpr const char* kLinkFile = "/links/link.gam";
 
-std::string failure;
-
 }  // namespace
 
 extern "C" {
 
-// Writes the link's worlds to kem_link_path(); 0 (nothing written) when the link is broken,
-// cut, too long or not one of ours.
-EMSCRIPTEN_KEEPALIVE int kem_link_open(const char* fragment)
+// Writes the link's worlds where the game plays them from. {"opened": true, "path": ...}, or,
+// when the link is broken, cut, too long or not one of ours (nothing written),
+// {"opened": false, "failure": the game's load-failure message}.
+EMSCRIPTEN_KEEPALIVE const char* kem_link_open(const char* fragment)
 {
+    static std::string answer;
     const auto worlds = share::decodeLink(fragment);
-    failure = texts::loadFailure(kLinkFile);
-    if (!worlds)
-        return 0;
-    std::error_code ec;
-    std::filesystem::create_directories("/links", ec);
-    const std::string bytes = encodeWorlds(*worlds);
-    std::FILE* f = std::fopen(kLinkFile, "wb");
-    if (!f)
-        return 0;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && written ? 1 : 0;
+    bool written = false;
+    if (worlds) {
+        std::error_code ec;
+        std::filesystem::create_directories("/links", ec);
+        const std::string bytes = encodeWorlds(*worlds);
+        if (std::FILE* f = std::fopen(kLinkFile, "wb")) {
+            written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+            written = std::fclose(f) == 0 && written;
+        }
+    }
+    answer = written
+                 ? "{\"opened\": true, \"path\": " + web::jsonText(kLinkFile) + "}"
+                 : "{\"opened\": false, \"failure\": " + web::jsonText(texts::loadFailure(kLinkFile)) + "}";
+    return answer.c_str();
 }
 
 // The link of a world file's worlds as the editor keeps them (a line ends with CR, a CR LF
@@ -63,16 +67,5 @@ EMSCRIPTEN_KEEPALIVE const char* kem_link_of_text(const char* text)
     }
     link = share::encodeLink(worlds);
     return link.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE const char* kem_link_path()
-{
-    return kLinkFile;
-}
-
-// The game's load-failure message for a link that kem_link_open refused.
-EMSCRIPTEN_KEEPALIVE const char* kem_link_failure()
-{
-    return failure.c_str();
 }
 }

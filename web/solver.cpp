@@ -14,8 +14,16 @@ namespace {
 
 using namespace kemuret;
 
-// Bits of kem_solve's flags; web/worker/solve.js has the same two.
-constexpr int kFewest = 1, kForgiveness = 2;
+const char* verdictName(solver::Verdict v)
+{
+    switch (v) {
+        case solver::Verdict::Won: return "won";
+        case solver::Verdict::NoWin: return "noWin";
+        case solver::Verdict::DoesNotLoad: return "doesNotLoad";
+        case solver::Verdict::Unknown: break;
+    }
+    return "unknown";
+}
 
 std::string json(const std::string& text)
 {
@@ -48,12 +56,13 @@ EM_JS(void, report_progress, (const char* text, double bytes), {
 
 extern "C" {
 
-// Searches world `line` (300 codes) as the desktop's "Lösbar?" does (with kFewest: as
-// `kemuret-solve --fewest`), reporting progress now and then to Module.onProgress.
-EMSCRIPTEN_KEEPALIVE const char* kem_solve(const char* line, int world, int flags)
+// Searches world `line` (300 codes) as the desktop's "Lösbar?" does (with `fewest`: as
+// `kemuret-solve --fewest`; with `forgiveness`, how late a step may come), reporting progress
+// now and then to Module.onProgress.
+EMSCRIPTEN_KEEPALIVE const char* kem_solve(const char* line, int world, int fewest, int forgiveness)
 {
     solver::Options o;
-    if (flags & kFewest)
+    if (fewest)
         o.goal = solver::Goal::Fewest;
     double reported = -1;
     o.limits.progress = [&reported](const solver::Progress& p) {
@@ -65,10 +74,10 @@ EMSCRIPTEN_KEEPALIVE const char* kem_solve(const char* line, int world, int flag
     };
     const std::string text(line);
     const solver::Result r = solver::solve(text, o);
-    const solver::Forgiveness f = r.verdict == solver::Verdict::Won && (flags & kForgiveness)
+    const solver::Forgiveness f = r.verdict == solver::Verdict::Won && forgiveness
                                       ? solver::forgiveness(text, r.recording, o)
                                       : solver::Forgiveness{};
-    answer = "{\"verdict\":" + std::to_string(static_cast<int>(r.verdict)) +
+    answer = "{\"verdict\":\"" + std::string(verdictName(r.verdict)) + "\"" +
              ",\"describe\":" + json(solver::describe(r)) + ",\"ticks\":" + std::to_string(r.ticks) +
              ",\"steps\":" + std::to_string(r.steps) + ",\"fewest\":" + (r.fewest ? "true" : "false") +
              ",\"recording\":" + json(r.recording) + ",\"memory\":" + std::to_string(o.limits.memoryBytes) +

@@ -18,7 +18,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/check/editorwords.h"
+#include "game/look/editorlook.h"
 #include "ui/editor/editorfield.h"
 #include "ui/editor/editorwindow.h"
 #include "ui/program/application.h"

@@ -24,7 +24,7 @@ createKemuretSolver({ wasmBinary }).then((m) => {
         const text = Buffer.from(line + "\0", "latin1");
         const p = m._malloc(text.length);
         m.HEAPU8.set(text, p);
-        const r = JSON.parse(m.UTF8ToString(m._kem_solve(p, i, 1)));
+        const r = JSON.parse(m.UTF8ToString(m._kem_solve(p, i, 1, 0)));
         m._free(p);
         console.log(`${worldFile}:${i + 1}: ${r.describe}`);
     });

@@ -89,12 +89,12 @@ class Share(unittest.TestCase):
 
     def link_of(self, text):
         return self.js("""
-            const e = window.kemuretPage.engine, b = new TextEncoder().encode(arguments[0] + '\\0');
+            const e = window.kemuretShare.engine, b = new TextEncoder().encode(arguments[0] + '\\0');
             const p = e._malloc(b.length); e.HEAPU8.set(b, p);
             const link = e.UTF8ToString(e._kem_link_of_text(p)); e._free(p); return link;""", text)
 
     def field(self, driver=None):
-        return self.js("const e = window.kemuretPage.engine; return Array.from(e.HEAPU8.subarray("
+        return self.js("const e = window.kemuretShare.engine; return Array.from(e.HEAPU8.subarray("
                        "e._kem_view(), e._kem_view() + 309))", driver=driver)
 
     def canvas(self, driver=None):
@@ -175,7 +175,7 @@ class Share(unittest.TestCase):
         with open(path, "wb") as f:
             f.write(shut)
         none = self.solve(shut[:300].decode("ascii"))
-        self.assertEqual(none["verdict"], 1)
+        self.assertEqual(none["verdict"], "noWin")
         self.assertEqual(none["describe"], self.native(path))
         self.assertTrue(none["text"].startswith("Nicht lösbar: "), none["text"])
 
@@ -199,7 +199,7 @@ class Share(unittest.TestCase):
         self.assertFalse(self.js("return window.kemuretShare.solver.searching()"))
         time.sleep(2.5)  # longer than that search takes: a worker still running would answer
         self.assertIsNone(self.js("return window.answer"))
-        self.assertEqual(self.solve(self.worlds[0])["verdict"], 0)
+        self.assertEqual(self.solve(self.worlds[0])["verdict"], "won")
 
     # --- the editor
 
@@ -247,7 +247,7 @@ class Share(unittest.TestCase):
         WebDriverWait(self.driver, 5).until(lambda d: d.find_elements("css selector", ".editor .editorfield"))
 
     def editor_world(self, n=None):
-        return self.js("""const e = window.kemuretPage.engine, ed = window.kemuretShare.editor;
+        return self.js("""const e = window.kemuretShare.engine, ed = window.kemuretShare.editor;
             const w = arguments[0] === null ? ed.current() : arguments[0];
             return Array.from(e.HEAPU8.subarray(e._kem_ed_world(w), e._kem_ed_world(w) + 300));""", n)
 
@@ -323,7 +323,7 @@ class Share(unittest.TestCase):
         with open(path, "wb") as f:
             f.write("".join(map(str, world)).encode("ascii") + b"\r\n")
         self.assertTrue(verdict.startswith("Lösbar: " + self.native(path) + "."), verdict)
-        self.js("window.kemuretShare.editor.run(102)")
+        self.js("window.kemuretShare.editor.run('copyLink')")
         link = self.js("return window.kemuretShare.editor.lastLink()")
         self.assertIn("#k1", link)
         self.assertLessEqual(len(link.split("#")[1]) + 1, 160)
@@ -331,8 +331,8 @@ class Share(unittest.TestCase):
         try:
             fresh.get(link.replace("index.html", "index.html?clock=test") if "?" not in link else link)
             WebDriverWait(fresh, 20).until(lambda d: d.execute_script("return document.body.dataset.share"))
-            names = self.js("const e = window.kemuretPage.engine; const v = e.HEAPU8.subarray(e._kem_view(), "
-                            "e._kem_view() + 300); return Array.from(v, (id) => e.UTF8ToString(e._kem_picture_name(id)))",
+            names = self.js("const e = window.kemuretShare.engine; const v = e.HEAPU8.subarray(e._kem_view(), "
+                            "e._kem_view() + 300); return Array.from(v, (id) => window.kemuretShare.look.pictures.field[id])",
                             driver=fresh)
         finally:
             fresh.quit()
@@ -349,13 +349,13 @@ class Share(unittest.TestCase):
         label = lambda: self.driver.find_element("css selector", ".editor .worldlabel").text  # noqa: E731
         self.assertEqual(label(), "Welt 1 / 2")
         # The shift dialog shows only the arrows whose edge is empty, and moves the world shown.
-        self.js("window.kemuretShare.editor.run(5)")
+        self.js("window.kemuretShare.editor.run('shift')")
         arrows = self.driver.find_elements("css selector", ".shift .arrow")
         self.assertEqual([a.value_of_css_property("visibility") for a in arrows], ["hidden"] * 4)
-        self.js("window.kemuretShare.editor.run(10)")  # "Welt löschen": world 2 is left
+        self.js("window.kemuretShare.editor.run('remove')")  # "Welt löschen": world 2 is left
         self.assertEqual(label(), "Welt 1 / 1")
         self.assertEqual(self.editor_world(), [int(c) for c in self.worlds[1]])
-        self.js("window.kemuretShare.editor.run(9)")  # a new empty world after it
+        self.js("window.kemuretShare.editor.run('insertAfter')")  # a new empty world after it
         self.assertEqual(label(), "Welt 2 / 2")
         self.make_edits(["tile 4", "drag 210"])
         self.assertEqual([a.value_of_css_property("visibility") for a in arrows], ["visible"] * 4)
@@ -363,25 +363,54 @@ class Share(unittest.TestCase):
         self.assertEqual(self.editor_world()[211], 4)
         self.assertEqual(arrows[1].value_of_css_property("visibility"), "visible")
         # "Lösbar?" on world 1 of the file, then "Lösung zeigen": test-play wins it and is in world 2.
-        self.js("window.kemuretShare.editor.run(6)")
+        self.js("window.kemuretShare.editor.run('previousWorld')")
         self.keys_to_editor(Keys.F7)
         WebDriverWait(self.driver, 20).until(lambda d: d.find_element("css selector", ".solve .verdict").text)
         show = [b for b in self.driver.find_elements("css selector", ".solve button") if b.text == "Lösung zeigen"]
         show[0].click()
         self.assertEqual(self.driver.find_element("css selector", "#modal .testplay .caption").text,
                          "Testspiel - Welt 1")
-        level = "const e = window.kemuretPage.engine; return e.HEAPU8[e._kem_tp_view() + 307]"
+        level = "const e = window.kemuretShare.engine; return e.HEAPU8[e._kem_tp_view() + 307]"
         WebDriverWait(self.driver, 15).until(lambda d: self.js(level) == 2)
         self.assertTrue(self.js("return window.kemuretTest.state().held"), "the game ticks behind test-play")
         ActionChains(self.driver).send_keys(Keys.ESCAPE).perform()
         self.assertFalse(self.driver.find_elements("css selector", "#modal .testplay"))
+
+    def test_test_play_shows_the_game_windows_status_panel_and_its_quit_picture_ends_the_test(self):
+        self.open()
+        # The game and test-play both at the start of world 1 of the shipped file.
+        self.js("location.hash = arguments[0]", self.link_of(self.worlds[0]))
+        self.driver.find_element("css selector", ".linkoffer button").click()
+        self.js("window.kemuretShare.editor.run('testPlay')")
+        self.assertIsNone(self.box_text())
+        self.assertEqual(self.driver.find_element("css selector", "#modal .testplay .caption").text,
+                         "Testspiel - Welt 1")
+        # The status panel as the game window draws it: frame, captions, digits, quit picture.
+        panels = self.js("""
+            const m = window.kemuretShare.look.main, s = m.status;
+            const shot = (c) => {
+                const k = c.width / m.client.w;
+                const d = c.getContext('2d').getImageData(s.x * k, s.y * k, s.w * k, s.h * k).data;
+                return [c.width, Array.from(d).join(',')];
+            };
+            return [shot(document.getElementById('screen')), shot(document.querySelector('.testplay canvas'))];""")
+        self.assertEqual(panels[1][0], panels[0][0], "test-play is drawn at another scale")
+        self.assertEqual(panels[1][1], panels[0][1], "test-play's status panel differs from the game window's")
+        canvas = self.driver.find_element("css selector", ".testplay canvas")
+        at = self.js("""const m = window.kemuretShare.look.main, q = m.quitPicture.at, r = arguments[0].getBoundingClientRect();
+            const k = r.width / m.client.w;
+            return [(m.status.x + q.x + q.w / 2) * k - r.width / 2, (m.status.y + q.y + q.h / 2) * k - r.height / 2];""",
+                     canvas)
+        ActionChains(self.driver).move_to_element_with_offset(canvas, round(at[0]), round(at[1])).click().perform()
+        self.assertFalse(self.driver.find_elements("css selector", "#modal .testplay"))
+        self.assertTrue(self.driver.find_elements("css selector", ".editor .editorfield"), "the editor stays")
 
     def test_screenshots_of_the_editor_at_desktop_and_phone_size_and_a_finger_paints(self):
         os.makedirs(tp.SHOTS, exist_ok=True)
         self.open()
         self.js("location.hash = arguments[0]", self.link_of(self.worlds[5]))
         self.driver.find_element("css selector", ".linkoffer button").click()
-        self.js("window.kemuretShare.editor.run(12)")  # the guards' paths
+        self.js("window.kemuretShare.editor.run('patrols')")  # the guards' paths
         self.keys_to_editor(Keys.F7)
         WebDriverWait(self.driver, 20).until(lambda d: d.find_element("css selector", ".solve .verdict").text)
         self.driver.set_window_size(1000, 700)
@@ -405,7 +434,7 @@ class Share(unittest.TestCase):
             touch("touchStart", [point(60)])
             touch("touchMove", [point(64)])
             touch("touchEnd", [])
-            cells = phone.execute_script("""const e = window.kemuretPage.engine;
+            cells = phone.execute_script("""const e = window.kemuretShare.engine;
                 return Array.from(e.HEAPU8.subarray(e._kem_ed_world(0) + 60, e._kem_ed_world(0) + 66));""")
             self.assertEqual(cells, [1, 1, 1, 1, 1, 0], "a finger's drag paints every cell on its way")
             width = phone.execute_script("return [document.documentElement.clientWidth, "

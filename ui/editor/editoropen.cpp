@@ -2,8 +2,9 @@
 // Opening a world file in the editor: what the file holds is told and asked about first.
 #include <QDir>
 #include <filesystem>
+#include <new>
 
-#include "game/check/editorwords.h"
+#include "game/look/editorlook.h"
 #include "ui/editor/editorwindow.h"
 #include "ui/program/filenames.h"
 #include "ui/windows/messagebox.h"
@@ -20,6 +21,20 @@ QString fromView(std::string_view text)
 }  // namespace
 
 EditorWindow* EditorWindow::open(const QString& path, QWidget* messageParent, std::string file)
+{
+    // The worlds of a file are a user's: whatever they cost, the program goes on.
+    try {
+        return openFile(path, messageParent, std::move(file));
+    } catch (const std::bad_alloc&) {
+        tellBox(messageParent,
+                QString::fromUtf8("Für die Welten der Datei ist nicht genug Speicher frei:\n%1\n\n"
+                                  "Der Editor öffnet sie nicht.")
+                    .arg(QDir::toNativeSeparators(path)));
+        return nullptr;
+    }
+}
+
+EditorWindow* EditorWindow::openFile(const QString& path, QWidget* messageParent, std::string file)
 {
     std::vector<WorldCodes> worlds;
     if (file.empty())

@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "game/check/editorwords.h"
+#include "game/look/editorlook.h"
 #include "ui/paint/pictures.h"
 #include "ui/widgets/panels.h"
 

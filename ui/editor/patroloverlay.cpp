@@ -3,6 +3,7 @@
 
 #include <QPainter>
 
+#include "game/look/editorlook.h"
 #include "game/solver/solver.h"
 #include "ui/editor/editorfield.h"
 
@@ -24,19 +25,17 @@ void PatrolOverlay::setWorld(const WorldCodes& codes)
 
 void PatrolOverlay::paintEvent(QPaintEvent*)
 {
-    // Colours that stand out on sand, stone and forest alike.
-    static const QColor colours[] = {QColor(220, 0, 0), QColor(0, 90, 255), QColor(230, 0, 200),
-                                     QColor(255, 140, 0), QColor(0, 170, 170)};
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     for (std::size_t g = 0; g < patrols_.size(); ++g) {
-        QColor c = colours[g % std::size(colours)];
+        const look::Colour& own = editor::kPatrolColours[g % editor::kPatrolColours.size()];
+        QColor c(own.r, own.g, own.b);
         p.setPen(QPen(c.darker(150), 1));
         c.setAlpha(200);
         p.setBrush(c);
         for (int cell : patrols_[g]) {
             const QRect r = EditorField::cellRect(cell);
-            const int d = std::max(4, r.width() / 3);
+            const int d = std::max(4, r.width() * editor::kPatrolDot / 20);
             p.drawEllipse(QRect(r.center().x() - d / 2, r.center().y() - d / 2, d, d));
         }
     }

@@ -3,12 +3,14 @@
 
 #include <QEvent>
 
-#include "game/check/editorwords.h"
 #include "game/edit/worldedit.h"
+#include "game/look/editorlook.h"
 #include "ui/editor/editorwindow.h"
 #include "ui/paint/pictures.h"
 #include "ui/widgets/panels.h"
 #include "ui/widgets/twips.h"
+#include "ui/windows/caption.h"
+#include "ui/windows/placement.h"
 
 namespace kemuret::ui {
 
@@ -24,8 +26,9 @@ ShiftDialog::ShiftDialog(EditorWindow& editor) : QDialog(&editor), editor_(edito
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setFixedSize(tw(layout.client.w), tw(layout.client.h));
-    // Its client area opens at (1050, 4305) twips, whatever frame the window manager adds.
-    setGeometry(tw(layout.left), tw(layout.top), width(), height());
+    // Its client area opens at its place in twips on the editor's screen, whatever frame the
+    // window manager adds.
+    placeOnParentScreen(this, QPoint(tw(layout.left), tw(layout.top)), &editor);
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel3D1"));
@@ -55,13 +58,15 @@ ShiftDialog::ShiftDialog(EditorWindow& editor) : QDialog(&editor), editor_(edito
         auto* arrow = new PictureBox(panel);
         arrow->setObjectName(QStringLiteral("Pfeil%1").arg(k));
         arrow->setGeometry(rect(layout.arrows[static_cast<std::size_t>(k)]));
-        arrow->setPixmap(assetPixmap(QStringLiteral("arrow%1.xpm").arg(k)));
+        arrow->setPixmap(
+            assetPixmap(QString::fromUtf8(editor::kShiftArrows[static_cast<std::size_t>(k)]) + ".xpm"));
         // The editor shows the shifted world and then asks for the arrows again.
         connect(ClickFilter::on(arrow), &ClickFilter::clicked, &editor_,
                 [this, k] { editor_.shiftWorld(k); });
         arrows_[static_cast<std::size_t>(k)] = arrow;
     }
     showArrows();
+    Caption::give(this);
 }
 
 QWidget* ShiftDialog::closeSquare() const

@@ -4,9 +4,11 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
-#include "game/check/editorwords.h"
+#include "game/look/editorlook.h"
 #include "ui/paint/pictures.h"
 #include "ui/widgets/panels.h"
+#include "ui/windows/caption.h"
+#include "ui/windows/placement.h"
 #include "ui/windows/victorywindow.h"
 
 namespace kemuret::ui {
@@ -28,8 +30,9 @@ TestPlayWindow::TestPlayWindow(std::vector<std::string> lines, int firstWorld, Q
     statusPanel()->quitPicture()->setToolTip(
         QString::fromUtf8(editor::kEndTest.data(), static_cast<qsizetype>(editor::kEndTest.size())));
     connect(ClickFilter::on(statusPanel()->quitPicture()), &ClickFilter::clicked, this, &QWidget::close);
+    Caption::give(this);
     if (editor)
-        move(editor->geometry().topLeft() + QPoint(24, 24));
+        placeNear(this, editor, QPoint(24, 24));
     view_->run([&lines](Game& g) { return g.playLines(std::move(lines)); });
     field()->setFocus();
 }

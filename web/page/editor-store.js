@@ -8,12 +8,11 @@ const asText = (bytes) => Array.from(bytes, (b) => String.fromCharCode(b)).join(
 // Keeps the file once it was changed in the page, and from then on every version of it.
 export function keep(name, bytes, changed) {
     const key = PREFIX + name;
-    if (!changed && localStorage.getItem(key) === null)
-        return;
+    if (!changed && localStorage.getItem(key) === null) return;
     try {
         localStorage.setItem(key, asText(bytes));
-    } catch (e) {
-        // Storage full or switched off: the editor still holds the worlds; "Speichern" saves them.
+    } catch {
+        // Storage full or switched off: the editor still holds the worlds; Speichern saves them.
     }
 }
 
@@ -21,8 +20,7 @@ export function names() {
     const out = [];
     for (let i = 0; i < localStorage.length; ++i) {
         const key = localStorage.key(i);
-        if (key.startsWith(PREFIX))
-            out.push(key.slice(PREFIX.length));
+        if (key.startsWith(PREFIX)) out.push(key.slice(PREFIX.length));
     }
     return out.sort();
 }

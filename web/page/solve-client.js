@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// "Lösbar?" off the page's thread: each search runs in the solver's Web Worker
+// Lösbar? off the page's thread: each search runs in the solver's Web Worker
 // (solve-worker.js); cancelling ends that worker at once, and the next search starts a new one.
 let worker = null;
 let asked = 0;
@@ -10,8 +10,7 @@ function ensureWorker() {
         worker = new Worker("solve-worker.js");
         worker.onmessage = (e) => {
             const m = e.data;
-            if (!pending || m.id !== pending.id)
-                return;
+            if (!pending || m.id !== pending.id) return;
             if (m.progress !== undefined) {
                 pending.onProgress(m.progress, m.bytes);
                 return;
@@ -34,13 +33,13 @@ function ask(message, onProgress) {
     });
 }
 
-// Searches one world line (300 codes) as the desktop's "Lösbar?" does; with `fewest`, as
+// Searches one world line (300 codes) as the desktop's Lösbar? does; with `fewest`, as
 // kemuret-solve --fewest. Resolves to the solver's answer, or to null when cancelled.
 export function solve(line, world, { fewest = false, forgiveness = true } = {}, onProgress) {
     return ask({ line, world, fewest, forgiveness }, onProgress);
 }
 
-// The "Lösbar?" window's own words for world `world` (from 0).
+// The Lösbar? window's own words for world `world` (from 0).
 export function solveWords(world) {
     return ask({ words: true, world });
 }

@@ -2,12 +2,9 @@
 // The solver's own thread: one search at a time, asked by the page with
 // { id, line, world, fewest, forgiveness }; it answers { id, progress } now and then and
 // { id, result } at the end. The page cancels a search by terminating this worker.
-"use strict";
-
+/* global createKemuretSolver */
 importScripts("kemuret-solver.js");
 
-// Flags of kem_solve, as web/solver.cpp has them.
-const FEWEST = 1, FORGIVENESS = 2;
 let current = 0;
 const ready = createKemuretSolver({
     locateFile: (name) => name,
@@ -25,8 +22,8 @@ onmessage = (e) => {
         const line = new TextEncoder().encode(ask.line + "\0");
         const p = module._malloc(line.length);
         module.HEAPU8.set(line, p);
-        const flags = (ask.fewest ? FEWEST : 0) | (ask.forgiveness ? FORGIVENESS : 0);
-        const result = JSON.parse(module.UTF8ToString(module._kem_solve(p, ask.world || 0, flags)));
+        const answer = module._kem_solve(p, ask.world || 0, ask.fewest ? 1 : 0, ask.forgiveness ? 1 : 0);
+        const result = JSON.parse(module.UTF8ToString(answer));
         module._free(p);
         postMessage({ id: ask.id, result });
     });
