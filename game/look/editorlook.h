@@ -94,6 +94,13 @@ struct KeptWords {
 inline constexpr KeptWords kKept = {"Im Browser gespeichert:", "Bearbeiten", "Löschen", "Im Editor öffnen",
                                     "×"};
 
+// The names the page gives a file it makes: "welt.gam", then "welt2.gam", ... for one that
+// meets none kept in the browser; a link's worlds in the editor.
+struct PageFileNames {
+    std::string_view stem, extension, link;
+};
+inline constexpr PageFileNames kPageFileNames = {"welt", ".gam", "link.gam"};
+
 // The guards' paths: a dot a cell, a colour a guard; colours that stand out on sand, stone and
 // forest alike.
 inline constexpr std::array<look::Colour, 5> kPatrolColours = {{

@@ -122,7 +122,7 @@ function menuItem(items, menu, i) {
     if (keys.length) {
         const k = item.appendChild(document.createElement("span"));
         k.className = "key";
-        k.textContent = keys[0].replace("Ctrl", "Strg").replace("Shift", "Umschalt");
+        k.textContent = keys[0];
         for (const key of keys) ed.keys[key] = i.command;
     }
     (ed.items[i.command] = ed.items[i.command] || []).push(item);

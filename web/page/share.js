@@ -16,7 +16,8 @@ let page = null;
 export function makeGame() {
     const taken = new Set(store.names());
     let n = 1;
-    const name = () => (n === 1 ? "welt.gam" : `welt${n}.gam`);
+    const f = look.editor.fileNames;
+    const name = () => f.stem + (n === 1 ? "" : n) + f.extension;
     while (taken.has(name())) ++n;
     editor.openNew(name());
 }
@@ -57,7 +58,7 @@ function offer(fragment) {
     o.appendChild(
         button(K.offerEditor, () => {
             o.remove();
-            editor.openLink("link.gam", fragment);
+            editor.openLink(look.editor.fileNames.link, fragment);
         }),
     );
     o.appendChild(button(K.offerClose, () => o.remove()));

@@ -258,6 +258,8 @@ std::string editorWindow()
            ",\n    \"endTest\": " + str(kEndTest) + ",\n    \"kept\": { \"heading\": " + str(kKept.heading) +
            ", \"edit\": " + str(kKept.edit) + ", \"remove\": " + str(kKept.remove) +
            ", \"offerEditor\": " + str(kKept.offerEditor) + ", \"offerClose\": " + str(kKept.offerClose) +
+           " }" + ",\n    \"fileNames\": { \"stem\": " + str(kPageFileNames.stem) +
+           ", \"extension\": " + str(kPageFileNames.extension) + ", \"link\": " + str(kPageFileNames.link) +
            " }" + ",\n    \"patrols\": { \"colours\": " + list(kPatrolColours, colourOf, " ") +
            ", \"dot\": " + std::to_string(kPatrolDot) + " }\n  }";
 }
