@@ -51,8 +51,7 @@ AboutWindow::AboutWindow(QWidget* parent)
     command1_->setFocus();
 
     Caption::give(this);
-    placeOnParentScreen(this, QPoint(tw(look::aboutWindow().screenAt.x), tw(look::aboutWindow().screenAt.y)),
-                        parent);
+    placeOnParentScreen(this, screenPlace(look::aboutWindow()), parent);
 
     walkTimer_.setInterval(look::kWalkerTickMilliseconds);
     connect(&walkTimer_, &QTimer::timeout, this, &AboutWindow::walk);

@@ -115,8 +115,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     for (qsizetype i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
     panel3d1_[0]->setFocus();
     Caption::give(this);
-    placeOnParentScreen(this, QPoint(tw(look::helpWindow().screenAt.x), tw(look::helpWindow().screenAt.y)),
-                        parent);
+    placeOnParentScreen(this, screenPlace(look::helpWindow()), parent);
 }
 
 void HelpWindow::showTopic(int index)

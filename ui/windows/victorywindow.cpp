@@ -30,8 +30,7 @@ VictoryWindow::VictoryWindow(QWidget* parent)
     connect(command1_, &QPushButton::clicked, this, &VictoryWindow::okClicked);
     command1_->setFocus();
     Caption::give(this);
-    placeOnParentScreen(
-        this, QPoint(tw(look::victoryWindow().screenAt.x), tw(look::victoryWindow().screenAt.y)), parent);
+    placeOnParentScreen(this, screenPlace(look::victoryWindow()), parent);
 }
 
 void VictoryWindow::okClicked()
