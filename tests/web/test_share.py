@@ -396,6 +396,8 @@ class Share(unittest.TestCase):
             return [shot(document.getElementById('screen')), shot(document.querySelector('.testplay canvas'))];""")
         self.assertEqual(panels[1][0], panels[0][0], "test-play is drawn at another scale")
         self.assertEqual(panels[1][1], panels[0][1], "test-play's status panel differs from the game window's")
+        os.makedirs(tp.SHOTS, exist_ok=True)
+        self.driver.save_screenshot(os.path.join(tp.SHOTS, "editor-testplay.png"))
         canvas = self.driver.find_element("css selector", ".testplay canvas")
         at = self.js("""const m = window.kemuretShare.look.main, q = m.quitPicture.at, r = arguments[0].getBoundingClientRect();
             const k = r.width / m.client.w;
