@@ -7,10 +7,7 @@
 
 namespace kemuret {
 
-Game::Game(Screen& screen) : screen_(screen)
-{
-    tags_.fill("0");
-}
+Game::Game(Screen& screen) : screen_(screen) {}
 
 std::string Game::defaultWorldFile()
 {
@@ -43,7 +40,7 @@ void Game::start()
 void Game::layOutField()
 {
     for (int x = 0; x < kColumns; ++x)
-        for (int y = 0; y < kRows; ++y) setCell(cellIndex(x, y), block(Empty), "0");
+        for (int y = 0; y < kRows; ++y) setCell(cellIndex(x, y), block(Empty), Empty);
 }
 
 void Game::resetGame()
@@ -142,10 +139,10 @@ void Game::loadWorld()
     outcome_.failLoad(texts::loadFailure(worldFile_));
 }
 
-void Game::setCell(int i, Picture p, std::string_view tag)
+void Game::setCell(int i, Picture p, std::uint8_t code)
 {
     const auto at = static_cast<std::size_t>(i);
-    tags_[at] = tag;
+    codes_[at] = code;
     play_.pictures[at] = p;
     screen_.cellChanged(i, p);
 }
@@ -155,23 +152,22 @@ void Game::wallUp()
     play_.area.fill(Wall);
     play_.hasHero = false;
     play_.hasDoor = false;
-    for (int i = 0; i < kCells; ++i) setCell(i, block(Wall), "0");
+    for (int i = 0; i < kCells; ++i) setCell(i, block(Wall), Empty);
 }
 
 bool Game::showWorld(std::string_view line)
 {
-    static constexpr std::array<std::string_view, 8> kTags{"0", "1", "2", "3", "4", "5", "6", "7"};
     const WorldCodes codes = decodeWorld(line);
     const LineProblem problem = lineProblem(line);
     // A code without picture stops the cells where it stands; too many guards show every cell.
     const int shown = problem.kind == LineProblem::NoPicture ? problem.cell : kCells;
     for (int i = 0; i < shown; ++i) {
         const int c = codes[static_cast<std::size_t>(i)];
-        setCell(i, block(c), kTags[static_cast<std::size_t>(c)]);
+        setCell(i, block(c), static_cast<std::uint8_t>(c));
     }
     if (problem.kind == LineProblem::NoPicture)
         return false;
-    return scanWorld();
+    return scanWorld(problem);
 }
 
 bool Game::startWorld(std::string_view line)
@@ -220,7 +216,7 @@ bool Game::loadFromSource(int depth)
     return showWorld(line.text);
 }
 
-bool Game::scanWorld()
+bool Game::scanWorld(const LineProblem& problem)
 {
     PlayState& p = play_;
     p.coins = 0;
@@ -231,8 +227,8 @@ bool Game::scanWorld()
     for (int i = 0; i < kCells; ++i) {
         const int y = i / kColumns;
         const int x = i - kColumns * y;
-        const int v = tagValue(tags_[static_cast<std::size_t>(i)]);
-        p.area(x, y) = sat16(v);
+        const int v = codes_[static_cast<std::size_t>(i)];
+        p.area(x, y) = static_cast<std::int16_t>(v);
         if (v == Coin)
             ++p.coins;
         if (v == Hero) {
@@ -246,7 +242,7 @@ bool Game::scanWorld()
             p.hasDoor = true;
         }
         if (v == Guard) {
-            if (n == kMaxGuards)
+            if (problem.kind == LineProblem::TooManyGuards && i == problem.cell)
                 return false;  // the guard table is full
             p.guardx[n] = static_cast<std::int16_t>(x);
             p.guardy[n] = static_cast<std::int16_t>(y);

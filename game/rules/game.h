@@ -58,7 +58,7 @@ struct PlayState {
 // One field cell as the game holds it.
 struct Cell {
     Picture picture;
-    std::string_view tag;  // the tile code of the world as loaded
+    std::uint8_t code;  // the tile code of the world as loaded
 };
 
 struct Position {
@@ -107,7 +107,7 @@ public:
     // --- state, read only ---
     Cell cell(int index) const
     {
-        return {play_.pictures[static_cast<std::size_t>(index)], tags_[static_cast<std::size_t>(index)]};
+        return {play_.pictures[static_cast<std::size_t>(index)], codes_[static_cast<std::size_t>(index)]};
     }
     // The live tile code of (x, y), walls all round: x -1..21, y -1..16.
     std::int16_t area(int x, int y) const { return play_.area(x, y); }
@@ -146,12 +146,12 @@ private:
     void loadWorld();
     bool loadFromSource(int depth);
     bool showWorld(std::string_view line);
-    bool scanWorld();
+    bool scanWorld(const LineProblem& problem);
     void pickUp();
     void loseLife();
     void showStatus(StatusField field);
     void setPicture(int x, int y, Picture p);
-    void setCell(int i, Picture p, std::string_view tag);
+    void setCell(int i, Picture p, std::uint8_t code);
     void wallUp();
     // Starts the outcome of a command.
     Outcome& begin();
@@ -159,7 +159,7 @@ private:
 
     Screen& screen_;
     PlayState play_;
-    std::array<std::string_view, kCells> tags_;
+    WorldCodes codes_{};  // as loaded; play changes `area` only
     std::string worldFile_;
     std::vector<std::string> lines_;  // the worlds when they come from memory
     bool fromMemory_ = false;

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Game& g, const FakeScreen&) {
                      EXPECT_EQ(pictureAt(g, 2, 0), block(Stone));
                      EXPECT_EQ(pictureAt(g, 1, 0), player(Right));
-                     EXPECT_EQ(g.cell(1).tag, "7");  // tags keep the world as loaded
+                     EXPECT_EQ(g.cell(1).code, Stone);  // the codes keep the world as loaded
                  }},
         PlayCase{"StoneBehindCoin", {{"472"}}, {}, "R", {"47200000000000000000"}, {}},
         PlayCase{"StoneBehindForest", {{"473"}}, {}, "R", {"47300000000000000000"}, {}},

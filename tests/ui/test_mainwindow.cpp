@@ -258,7 +258,7 @@ private slots:
         action(*window, "menuloadgame")->trigger();
         QCOMPARE(window->game().points(), 0);
         QCOMPARE(window->game().world(), 1);
-        QCOMPARE(window->game().cell(0).tag, "4");
+        QCOMPARE(window->game().cell(0).code, 4);
     }
 
     void loadFailureNamesThePathAsPlainText()
