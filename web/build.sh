@@ -21,8 +21,13 @@ mkdir -p "$tools" "$out"
 "$tools/kemuret-web-pictures" assets "$out/pictures.js.new"
 mv "$out/pictures.js.new" "$out/pictures.js"
 
-emcmake cmake -S web -B build/web-build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/web-build -j "${JOBS:-2}"
+# A build folder that an older build.sh configured from web/ alone is configured again.
+if [ -f build/web-build/CMakeCache.txt ] &&
+    ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$root" build/web-build/CMakeCache.txt; then
+    rm -rf build/web-build
+fi
+cmake --preset web >/dev/null
+cmake --build --preset web -j "${JOBS:-2}"
 
 cp build/web-build/kemuret-engine.js build/web-build/kemuret-engine.wasm "$out/"
 cp web/page/index.html web/page/page.js web/page/page.css "$out/"
