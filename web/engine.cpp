@@ -105,8 +105,8 @@ EMSCRIPTEN_KEEPALIVE const char* kem_picture_name(int id)
         for (int k = 0; k < 8; ++k)
             n[static_cast<std::size_t>(pictureId(block(k)))] = "block" + std::to_string(k);
         for (int h = 0; h < 4; ++h) {
-            n[static_cast<std::size_t>(pictureId(player(h)))] = "player" + std::to_string(h);
-            n[static_cast<std::size_t>(pictureId(waechter(h)))] = "waechter" + std::to_string(h);
+            n[static_cast<std::size_t>(pictureId(heroPicture(h)))] = "player" + std::to_string(h);
+            n[static_cast<std::size_t>(pictureId(guardPicture(h)))] = "waechter" + std::to_string(h);
         }
         n[static_cast<std::size_t>(pictureId(Picture::DoorOpen))] = "door";
         return n;

@@ -220,7 +220,7 @@ bool Game::scanWorld(const LineProblem& problem)
 {
     PlayState& p = play_;
     p.coins = 0;
-    p.gotcoins = 0;
+    p.coinsTaken = 0;
     p.hasHero = false;
     p.hasDoor = false;
     int n = 0;
@@ -232,25 +232,25 @@ bool Game::scanWorld(const LineProblem& problem)
         if (v == Coin)
             ++p.coins;
         if (v == Hero) {
-            p.herox = static_cast<std::int16_t>(x);
-            p.heroy = static_cast<std::int16_t>(y);
+            p.hero.x = static_cast<std::int16_t>(x);
+            p.hero.y = static_cast<std::int16_t>(y);
             p.hasHero = true;
         }
         if (v == Door) {
-            p.doorx = static_cast<std::int16_t>(x);
-            p.doory = static_cast<std::int16_t>(y);
+            p.door.x = static_cast<std::int16_t>(x);
+            p.door.y = static_cast<std::int16_t>(y);
             p.hasDoor = true;
         }
         if (v == Guard) {
             if (problem.kind == LineProblem::TooManyGuards && i == problem.cell)
                 return false;  // the guard table is full
-            p.guardx[n] = static_cast<std::int16_t>(x);
-            p.guardy[n] = static_cast<std::int16_t>(y);
-            p.guarddir[n] = Right;
+            p.guards[n].x = static_cast<std::int16_t>(x);
+            p.guards[n].y = static_cast<std::int16_t>(y);
+            p.guards[n].heading = Right;
             ++n;
         }
     }
-    p.guards = static_cast<std::int16_t>(n);
+    p.guardCount = static_cast<std::int16_t>(n);
     return true;
 }
 
@@ -327,7 +327,7 @@ Outcome Game::step(Heading heading)
     }
     // Without a hero cell no step is taken.
     const int dx = headingDx(heading), dy = headingDy(heading);
-    const int tx = p.herox + dx, ty = p.heroy + dy;
+    const int tx = p.hero.x + dx, ty = p.hero.y + dy;
     if (!p.hasHero || p.area(tx, ty) == Wall || p.area(tx, ty) == Door) {
         out.add(Outcome::Blocked);
         return finish();
@@ -343,18 +343,18 @@ Outcome Game::step(Heading heading)
         out.add(Outcome::StonePushed);
     }
     out.add(Outcome::Moved);
-    const int oldx = p.herox, oldy = p.heroy;
-    p.herox = static_cast<std::int16_t>(tx);
-    p.heroy = static_cast<std::int16_t>(ty);
+    const int oldx = p.hero.x, oldy = p.hero.y;
+    p.hero.x = static_cast<std::int16_t>(tx);
+    p.hero.y = static_cast<std::int16_t>(ty);
     setPicture(oldx, oldy, block(Empty));
-    setPicture(tx, ty, player(heading));
+    setPicture(tx, ty, heroPicture(heading));
     screen_.repaintNow();
     pickUp();
     if (reloaded_) {
         reloaded_ = false;
         return finish();
     }
-    p.area(p.herox, p.heroy) = Hero;
+    p.area(p.hero.x, p.hero.y) = Hero;
     p.area(oldx, oldy) = Empty;
     return finish();
 }
@@ -362,19 +362,19 @@ Outcome Game::step(Heading heading)
 void Game::pickUp()
 {
     PlayState& p = play_;
-    if (p.area(p.herox, p.heroy) == Coin) {
-        p.gotcoins = sat16(p.gotcoins + 1);
+    if (p.area(p.hero.x, p.hero.y) == Coin) {
+        p.coinsTaken = sat16(p.coinsTaken + 1);
         outcome_.add(Outcome::CoinTaken);
         // A world without a door cell has no door to open.
-        if (p.gotcoins == p.coins && p.hasDoor) {
-            p.area(p.doorx, p.doory) = OpenDoor;
-            setPicture(p.doorx, p.doory, Picture::DoorOpen);
+        if (p.coinsTaken == p.coins && p.hasDoor) {
+            p.area(p.door.x, p.door.y) = OpenDoor;
+            setPicture(p.door.x, p.door.y, Picture::DoorOpen);
             outcome_.add(Outcome::DoorOpened);
         }
         points_ = sat16(points_ + 1);
         showStatus(StatusField::Points);
     }
-    if (p.area(p.herox, p.heroy) == OpenDoor) {
+    if (p.area(p.hero.x, p.hero.y) == OpenDoor) {
         outcome_.add(Outcome::WorldWon);
         world_ = sat16(world_ + 1);
         points_ = sat16(points_ + 10);
@@ -384,7 +384,7 @@ void Game::pickUp()
         loadWorld();
     }
     // After a load the hero position is only trusted if the new world has a hero.
-    if (p.hasHero && p.area(p.herox, p.heroy) == Guard) {
+    if (p.hasHero && p.area(p.hero.x, p.hero.y) == Guard) {
         reloaded_ = true;
         outcome_.add(Outcome::Caught);
         loseLife();
@@ -415,12 +415,12 @@ Outcome Game::tick()
         return finish();
     }
     PlayState& p = play_;
-    const int n = p.guards;
+    const int n = p.guardCount;
     for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-        const int d = p.guarddir[i];
+        const int d = p.guards[i].heading;
         if (d < Up || d > Left)
             continue;
-        const int x = p.guardx[i], y = p.guardy[i];
+        const int x = p.guards[i].x, y = p.guards[i].y;
         const int ax = x + headingDx(d), ay = y + headingDy(d);
         const int c = p.area(ax, ay);
         if (c == Hero) {
@@ -429,11 +429,11 @@ Outcome Game::tick()
             return finish();
         }
         if (c > 0) {
-            p.guarddir[i] = static_cast<std::int16_t>((d + 1) % 4);
+            p.guards[i].heading = static_cast<std::int16_t>((d + 1) % 4);
         } else {
-            p.guardx[i] = static_cast<std::int16_t>(ax);
-            p.guardy[i] = static_cast<std::int16_t>(ay);
-            setPicture(ax, ay, waechter(d));
+            p.guards[i].x = static_cast<std::int16_t>(ax);
+            p.guards[i].y = static_cast<std::int16_t>(ay);
+            setPicture(ax, ay, guardPicture(d));
             setPicture(x, y, block(Empty));
             p.area(ax, ay) = Guard;
             p.area(x, y) = Empty;

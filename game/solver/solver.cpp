@@ -102,7 +102,7 @@ Result searchWorld(std::string_view line, const Options& o)
     }
     const WorldState afterReaction = engine.state();
     r = searchFrom(engine, afterReaction, reaction, o, -1, 1.0);
-    if (r.verdict == Verdict::NoWin && start.guards > 0) {
+    if (r.verdict == Verdict::NoWin && start.guardCount > 0) {
         const double used = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
         askWithoutGuards(line, o, o.limits.seconds - used, r);
     }
@@ -259,11 +259,11 @@ Closeness closeness(std::string_view line, std::string_view recording)
             continue;
         const WorldState& s = engine.state();
         int nearest = 4;
-        for (int g = 0; g < s.guards; ++g) {
-            const int d = s.guarddir[g];
+        for (int g = 0; g < s.guardCount; ++g) {
+            const int d = s.guards[g].heading;
             for (int k = 1; k <= 3; ++k) {
-                const int x = s.guardx[g] + k * headingDx(d), y = s.guardy[g] + k * headingDy(d);
-                if (x == s.herox && y == s.heroy) {
+                const int x = s.guards[g].x + k * headingDx(d), y = s.guards[g].y + k * headingDy(d);
+                if (x == s.hero.x && y == s.hero.y) {
                     nearest = std::min(nearest, k);
                     break;
                 }
@@ -282,11 +282,11 @@ std::vector<std::vector<int>> patrols(std::string_view line)
     if (!engine.start(line))
         return {};
     const WorldState start = engine.state();
-    std::vector<std::vector<int>> cells(static_cast<std::size_t>(start.guards));
+    std::vector<std::vector<int>> cells(static_cast<std::size_t>(start.guardCount));
     std::vector<std::array<bool, kCells>> seen(cells.size());
     auto note = [&](const WorldState& s) {
-        for (int g = 0; g < s.guards; ++g) {
-            const int i = cellIndex(s.guardx[g], s.guardy[g]);
+        for (int g = 0; g < s.guardCount; ++g) {
+            const int i = cellIndex(s.guards[g].x, s.guards[g].y);
             if (!seen[static_cast<std::size_t>(g)][static_cast<std::size_t>(i)]) {
                 seen[static_cast<std::size_t>(g)][static_cast<std::size_t>(i)] = true;
                 cells[static_cast<std::size_t>(g)].push_back(i);
@@ -298,10 +298,10 @@ std::vector<std::vector<int>> patrols(std::string_view line)
     std::unordered_set<std::string> configurations;
     auto configuration = [](const WorldState& s) {
         std::string k;
-        for (int g = 0; g < s.guards; ++g) {
-            k += static_cast<char>(s.guardx[g]);
-            k += static_cast<char>(s.guardy[g]);
-            k += static_cast<char>(s.guarddir[g]);
+        for (int g = 0; g < s.guardCount; ++g) {
+            k += static_cast<char>(s.guards[g].x);
+            k += static_cast<char>(s.guards[g].y);
+            k += static_cast<char>(s.guards[g].heading);
         }
         return k;
     };

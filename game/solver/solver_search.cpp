@@ -192,7 +192,7 @@ private:
     bool sameAsAnother(int d1, int d2) const
     {
         auto plain = [&](int dx, int dy) {
-            const int x = s_.herox + dx, y = s_.heroy + dy;
+            const int x = s_.hero.x + dx, y = s_.hero.y + dy;
             return x >= 0 && x < kColumns && y >= 0 && y < kRows && s_.area(x, y) == Empty;
         };
         const int dx1 = headingDx(d1), dy1 = headingDy(d1), dx2 = headingDx(d2), dy2 = headingDy(d2);
@@ -200,7 +200,7 @@ private:
             return plain(dx1, dy1);
         if (d2 >= d1)
             return false;
-        const int x = s_.herox + dx1 + dx2, y = s_.heroy + dy1 + dy2;
+        const int x = s_.hero.x + dx1 + dx2, y = s_.hero.y + dy1 + dy2;
         return plain(dx1, dy1) && plain(dx2, dy2) && s_.area(x, y) != Stone;
     }
 
@@ -214,7 +214,7 @@ private:
             engine_.put(from);
             return;
         }
-        const int x = from.herox + headingDx(heading), y = from.heroy + headingDy(heading);
+        const int x = from.hero.x + headingDx(heading), y = from.hero.y + headingDy(heading);
         const int bx = x + headingDx(heading), by = y + headingDy(heading);
         auto openAt = [&](int cx, int cy) {
             return cx >= 0 && cx < kColumns && cy >= 0 && cy < kRows &&
@@ -246,9 +246,9 @@ private:
         const WorldState& now = engine_.state();
         int faced[kMaxGuards];
         int n = 0;
-        for (int g = 0; g < now.guards; ++g) {
-            const int d = now.guarddir[g];
-            const int x = now.guardx[g] + headingDx(d), y = now.guardy[g] + headingDy(d);
+        for (int g = 0; g < now.guardCount; ++g) {
+            const int d = now.guards[g].heading;
+            const int x = now.guards[g].x + headingDx(d), y = now.guards[g].y + headingDy(d);
             if (d < Up || d > Left || x < 0 || x >= kColumns || y < 0 || y >= kRows)
                 continue;
             const int c = cellIndex(x, y);
@@ -306,7 +306,7 @@ private:
     // A step onto a guard costs a life: known before the game plays it.
     static bool intoGuard(const WorldState& s, int heading)
     {
-        const int x = s.herox + headingDx(heading), y = s.heroy + headingDy(heading);
+        const int x = s.hero.x + headingDx(heading), y = s.hero.y + headingDy(heading);
         return s.hasHero && x >= 0 && x < kColumns && y >= 0 && y < kRows && s.area(x, y) == Guard;
     }
 
@@ -314,10 +314,10 @@ private:
     // would load the world again.
     static bool caughtInTick(const WorldState& s)
     {
-        for (int g = 0; g < s.guards; ++g) {
-            const int d = s.guarddir[g];
-            if (d >= Up && d <= Left && s.guardx[g] + headingDx(d) == s.herox &&
-                s.guardy[g] + headingDy(d) == s.heroy)
+        for (int g = 0; g < s.guardCount; ++g) {
+            const int d = s.guards[g].heading;
+            if (d >= Up && d <= Left && s.guards[g].x + headingDx(d) == s.hero.x &&
+                s.guards[g].y + headingDy(d) == s.hero.y)
                 return s.hasHero;
         }
         return false;
@@ -585,7 +585,7 @@ Result searchFrom(Engine& engine, const WorldState start, int startTicks, const 
     // a win to beat from the start, and a win to show when a limit stops it.
     SearchSetup quick = setup;
     quick.goal = Goal::AnyWin;
-    quick.coarse = start.guards > 0 && hasForest(start);
+    quick.coarse = start.guardCount > 0 && hasForest(start);
     quick.memoryBytes = setup.memoryBytes / 4;
     quick.seconds = setup.seconds > 0 ? setup.seconds / 8 : 0;
     Result first;

@@ -190,7 +190,7 @@ private slots:
         QTest::keyClick(f, Qt::Key_Space);
         QTest::keyClick(f, Qt::Key_A);
         QCOMPARE(window->game().hero().x, 3);
-        QCOMPARE(window->game().cell(3).picture, player(Left));
+        QCOMPARE(window->game().cell(3).picture, heroPicture(Left));
     }
 
     void endAsksAndNoKeepsTheGame()

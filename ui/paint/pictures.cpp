@@ -25,8 +25,8 @@ const std::vector<QPixmap>& fieldPictures()
         for (int k = 0; k < 8; ++k)
             v[pictureId(block(k))] = assetPixmap(QStringLiteral("block%1.xpm").arg(k));
         for (int h = 0; h < 4; ++h) {
-            v[pictureId(player(h))] = assetPixmap(QStringLiteral("player%1.xpm").arg(h));
-            v[pictureId(waechter(h))] = assetPixmap(QStringLiteral("waechter%1.xpm").arg(h));
+            v[pictureId(heroPicture(h))] = assetPixmap(QStringLiteral("player%1.xpm").arg(h));
+            v[pictureId(guardPicture(h))] = assetPixmap(QStringLiteral("waechter%1.xpm").arg(h));
         }
         v[pictureId(Picture::DoorOpen)] = assetPixmap(QStringLiteral("door.xpm"));
         return v;
@@ -46,11 +46,11 @@ const QPixmap& blockPixmap(int k)
 }
 const QPixmap& playerPixmap(int heading)
 {
-    return picture(player(heading));
+    return picture(heroPicture(heading));
 }
 const QPixmap& waechterPixmap(int heading)
 {
-    return picture(waechter(heading));
+    return picture(guardPicture(heading));
 }
 const QPixmap& doorPixmap()
 {
