@@ -7,11 +7,18 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 deps:
 	@./scripts/deps.sh
 
+# Configured once, and again when the presets or the packages change (the build itself runs
+# CMake again when a CMakeLists.txt changes). One make at a time configures and builds build/,
+# so that several may run side by side (CI does).
 configure: deps
-	@./scripts/quietly.sh build/configure.log "Configuring" cmake --preset dev
+	@mkdir -p build
+	@flock build/.lock sh -c '[ -f build/CMakeCache.txt ] && [ build/.configured -nt CMakePresets.json ] && \
+		[ build/.configured -nt scripts/deps.sh ] || \
+		{ ./scripts/quietly.sh build/configure.log "Configuring" cmake --preset dev && touch build/.configured; }'
 
 build: configure
-	@./scripts/quietly.sh build/build.log "Building (log: build/build.log)" cmake --build --preset dev -j $(JOBS)
+	@flock build/.lock ./scripts/quietly.sh build/build.log "Building (log: build/build.log)" \
+		cmake --build --preset dev -j $(JOBS)
 
 play: build
 	@if [ -z "$${DISPLAY:-}" ] && [ -z "$${WAYLAND_DISPLAY:-}" ]; then \
