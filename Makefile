@@ -95,4 +95,4 @@ check-spdx:
 	@./scripts/check-spdx.sh
 
 clean:
-	@rm -rf build build-asan build-package build-fuzz
+	@rm -rf build build-asan build-package build-fuzz build-cov
