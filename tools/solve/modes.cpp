@@ -188,8 +188,9 @@ int report(const Command& c, std::ostream& out, std::ostream& err)
             const solver::Result r = bestWin(l.text, c.options);
             all = solver::worst(all, r.verdict);
             const std::string word = verdictWord(r.verdict);
+            // "lädt nicht" has a two-byte letter: one more byte for the same width.
             std::string line =
-                pad(std::to_string(n), 4) + " " + pad(word, 16 + (word == "lädt nicht"), false);
+                pad(std::to_string(n), 4) + " " + pad(word, 16 + (r.verdict == Verdict::DoesNotLoad), false);
             if (r.verdict == Verdict::Won) {
                 unproven = unproven || !r.fewest;
                 const auto k = static_cast<std::size_t>(n - 1);
