@@ -6,7 +6,8 @@
 # those of every folder it links, directly or through others; "*" links everything. An include is
 # found as the compiler finds it: beside the file first, then from the top of the tree; one found
 # in neither (a generated file) is not held. A file in no folder of the graph fails too, so a new
-# folder is drawn before it is used. Exits 1 and names each include that crosses a layer.
+# folder is drawn before it is used. Qt's headers (<Q...>) belong to ui: only a folder that links
+# ui may include them. Exits 1 and names each include that crosses a layer.
 #   scripts/check-includes.py [TREE]
 import os
 import re
@@ -14,6 +15,7 @@ import subprocess
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+QT = re.compile(r"^\s*#\s*include\s+<(Q[A-Za-z]*(/[^>]*)?)>")
 
 
 def graph(root):
@@ -69,6 +71,9 @@ def main():
             continue
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             for number, line in enumerate(f, 1):
+                qt = QT.match(line)
+                if qt and "ui" not in allowed:
+                    problems.append(f"{path}:{number}: includes Qt's <{qt.group(1)}>, but {own} does not link ui")
                 m = INCLUDE.match(line)
                 if not m:
                     continue

@@ -57,6 +57,19 @@ grep -q '^lib/low/low.h:2: includes lib/top/top.cpp (lib/top)' "$dir/out" ||
     fail "the relative include is not found where the compiler finds it"
 printf '#pragma once\n' >"$dir/lib/low/low.h"
 
+# Qt belongs to ui: a rule library that includes it fails, a window may.
+mkdir -p "$dir/ui"
+printf '#include <QWidget>\n#include "lib/top/top.cpp"\n' >"$dir/ui/window.cpp"
+printf '#pragma once\n#include <QtCore/QString>\n#include <queue>\n' >"$dir/lib/low/low.h"
+sed -i 's|^tests: .*|ui:        lib/top\ntests:     *|' "$dir/docs/ARCHITECTURE.md"
+git -C "$dir" add -A
+run
+[ "$status" -eq 1 ] || fail "Qt in a rule library passes (exit $status)"
+grep -q "^lib/low/low.h:2: includes Qt's <QtCore/QString>, but lib/low does not link ui$" "$dir/out" ||
+    fail "Qt in a rule library is not named"
+[ "$(wc -l <"$dir/out")" -eq 1 ] || fail "more is named than Qt in lib/low (ui may include it, <queue> is no Qt)"
+printf '#pragma once\n' >"$dir/lib/low/low.h"
+
 # A folder the graph does not draw.
 mkdir -p "$dir/extra"
 printf '#include "lib/low/low.h"\n' >"$dir/extra/x.cpp"
