@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Holds every #include "..." of every C++ file in git against the library graph of
 # docs/ARCHITECTURE.md (its ```layers block: "folder: the folders it links"). A file belongs to
-# the longest folder of the graph its path starts with; it may include its own folder's files and
+# the longest folder of the graph its path starts with (an entry may also be one name of a folder,
+# as game/files/atomicsave for atomicsave.h and .cpp); it may include its own folder's files and
 # those of every folder it links, directly or through others; "*" links everything. An include is
 # found as the compiler finds it: beside the file first, then from the top of the tree; one found
 # in neither (a generated file) is not held. A file in no folder of the graph fails too, so a new
@@ -46,7 +47,8 @@ def reach(links, folder):
 def folder_of(links, path):
     best = None
     for folder in links:
-        if (path == folder or path.startswith(folder + "/")) and (best is None or len(folder) > len(best)):
+        inside = path.startswith(folder + "/") or path.startswith(folder + ".")  # a folder, or name.* of one
+        if inside and (best is None or len(folder) > len(best)):
             best = folder
     return best
 

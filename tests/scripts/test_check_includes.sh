@@ -70,6 +70,20 @@ grep -q "^lib/low/low.h:2: includes Qt's <QtCore/QString>, but lib/low does not 
 [ "$(wc -l <"$dir/out")" -eq 1 ] || fail "more is named than Qt in lib/low (ui may include it, <queue> is no Qt)"
 printf '#pragma once\n' >"$dir/lib/low/low.h"
 
+# One name of a folder drawn apart: its files belong to it, not to the folder.
+printf '#pragma once\n' >"$dir/lib/low/save.h"
+printf '#include "lib/low/save.h"\n' >"$dir/lib/mid/uses_save.cpp"
+printf '#include "lib/low/save.h"\n' >"$dir/lib/top/saves.cpp"
+sed -i 's|^lib/top: .*|lib/low/save: lib/low\nlib/top:   lib/mid lib/low/save|' "$dir/docs/ARCHITECTURE.md"
+git -C "$dir" add -A
+run
+[ "$status" -eq 1 ] || fail "an include of a name drawn apart passes where it is not linked (exit $status)"
+grep -q '^lib/mid/uses_save.cpp:1: includes lib/low/save.h (lib/low/save), but lib/mid links only lib/low$' \
+    "$dir/out" || fail "the name drawn apart is not told from its folder"
+[ "$(wc -l <"$dir/out")" -eq 1 ] || fail "lib/top, which links the name, is named too"
+git -C "$dir" rm -q --cached lib/mid/uses_save.cpp
+rm "$dir/lib/mid/uses_save.cpp"
+
 # A folder the graph does not draw.
 mkdir -p "$dir/extra"
 printf '#include "lib/low/low.h"\n' >"$dir/extra/x.cpp"
