@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/files/worldfile.h"
 #include "game/rules/game.h"
 #include "game/rules/texts.h"
 
@@ -77,10 +78,25 @@ bool writeFile(const std::string& path, const std::uint8_t* data, std::size_t si
     return std::fclose(f) == 0 && written;
 }
 
-// Binary files are not world files: a NUL byte never stands in a text file.
-bool looksBinary(const std::uint8_t* data, std::size_t size)
+// Where the page puts the player's chosen files, and the one the game plays now.
+constexpr const char* kChosenFolder = "/eigene";
+std::string chosen;
+
+// The chosen file goes once another file is played: 30 chosen files of 16 MiB would otherwise
+// all stay in the page's memory.
+void forgetChosen(const std::string& playing)
 {
-    return std::memchr(data, 0, size) != nullptr;
+    if (chosen.empty() || chosen == playing)
+        return;
+    std::error_code ec;
+    std::filesystem::remove(chosen, ec);
+    chosen.clear();
+}
+
+// A file of another kind, as the game's reader tells it.
+bool notWorlds(const std::uint8_t* data, std::size_t size)
+{
+    return notAWorldFile(foreignBytes({reinterpret_cast<const char*>(data), size}));
 }
 
 }  // namespace
@@ -181,7 +197,9 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t kem_continue()
 // "Spiel laden..." with a shipped file.
 EMSCRIPTEN_KEEPALIVE std::uint32_t kem_play(const char* path)
 {
-    return answer(game.playFile(path));
+    const std::uint32_t bits = answer(game.playFile(path));
+    forgetChosen(path);
+    return bits;
 }
 
 // "Spiel laden..." with the player's own file, as far as the page read it. A file too large
@@ -189,12 +207,16 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t kem_play(const char* path)
 EMSCRIPTEN_KEEPALIVE std::uint32_t kem_play_bytes(const char* path, const std::uint8_t* data,
                                                   std::size_t size)
 {
-    if (size > kMaxChosenFile || looksBinary(data, size) || !writeFile(path, data, size)) {
+    if (size > kMaxChosenFile || notWorlds(data, size) || !writeFile(path, data, size)) {
         failure = texts::loadFailure(path);
         return kShowLoadFailure;
     }
-    // The game reads the file again at every load of a world, so it stays where it is.
-    return answer(game.playFile(path));
+    // The game reads the file again at every load of a world, so it stays where it is, and
+    // only it: the one chosen before is played no more.
+    const std::uint32_t bits = answer(game.playFile(path));
+    forgetChosen(path);
+    chosen = path;
+    return bits;
 }
 
 // For the browser tests' state checks only.
@@ -204,6 +226,14 @@ EMSCRIPTEN_KEEPALIVE int kem_value(int id)
         case 0: return game.world();
         case 1: return game.lives();
         case 2: return game.points();
+        case 3: {  // the chosen files the page keeps
+            std::error_code ec;
+            int n = 0;
+            for (auto it = std::filesystem::directory_iterator(kChosenFolder, ec);
+                 !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+                ++n;
+            return n;
+        }
         default: return 0;
     }
 }

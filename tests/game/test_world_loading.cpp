@@ -157,7 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
                         return p;
                     },
                     1},
-        FailureCase{"Device", [](const TempDir&) { return std::string("/dev/zero"); }, 1}),
+        FailureCase{"Device", [](const TempDir&) { return std::string("/dev/zero"); }, 1},
+        // What the checker calls no world file at all, the game does not play either.
+        FailureCase{"FileOfAnotherKind",
+                    [](const TempDir& d) {
+                        return d.write("picture.gam", "4.2.5" + std::string(1, '\0') + "\x89PNG\r\n");
+                    },
+                    1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoadFailure, DigitEightOrNineLoadsTheCellsBeforeIt)

@@ -484,6 +484,20 @@ class WebPage(unittest.TestCase):
             self.fail("kapitel2.gam is not offered")
         self.assertIsNone(self.box_text())
         self.assertEqual((self.state()["world"], self.state()["points"]), (1, 0))
+        self.assertEqual(self.state()["chosenFiles"], 0, "a chosen file no longer played is still kept")
+
+    def test_only_the_chosen_file_played_is_kept(self):
+        self.open()
+        for n in range(3):
+            path = self.fixture("eigene-%d.gam" % n, world_line(["4 2 5"]))
+            self.choose_file(path)
+            self.assertIsNone(self.box_text())
+            self.assertEqual(self.state()["chosenFiles"], 1, "after %d chosen files" % (n + 1))
+        # A file the page refuses leaves the one played where it is.
+        self.choose_file(self.fixture("binaer.gam", bytes(range(256))))
+        self.assertEqual(self.wait_box(), FAILURE + "/eigene/binaer.gam")
+        self.keys(Keys.ENTER)
+        self.assertEqual(self.state()["chosenFiles"], 1)
 
     def test_winning_the_last_world_shows_the_victory_window_and_play_goes_on(self):
         path = self.fixture("kurz.gam", world_line(["425"]))

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 
+#include "game/files/fileanswer.h"
 #include "game/rules/recording.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/panels.h"
@@ -65,6 +66,9 @@ GameView::GameView(QWidget* parent) : QWidget(parent), game_(*this)
     timer_.setInterval(kTickMilliseconds);
     connect(&timer_, &QTimer::timeout, this, &GameView::tick);
     timer_.start();
+    // A file still being waited for is looked after as often as the guards step.
+    waitTimer_.setInterval(kTickMilliseconds);
+    connect(&waitTimer_, &QTimer::timeout, this, &GameView::lookForAnswer);
 
     pauseSign_ = makePauseSign(this);
     pauseSign_->move(field_->geometry().center() - pauseSign_->rect().center());
@@ -125,6 +129,69 @@ Outcome GameView::run(const std::function<Outcome(Game&)>& command)
     }
     emit played(o);
     return o;
+}
+
+void GameView::playFileWhenItAnswers(std::string path)
+{
+    stopWaiting();
+    auto answer = std::make_shared<FileAnswer>(path);
+    // Almost every file answers at once: then it is played at once, as before the wait.
+    if (answer->waitFor(std::chrono::milliseconds(200))) {
+        playAnsweredFile(path);
+        return;
+    }
+    waiting_ = std::move(answer);
+    waitingPath_ = std::move(path);
+    waited_.start();
+    waitTimer_.start();
+}
+
+QMessageBox* GameView::noAnswerBox() const
+{
+    return noAnswerBox_;
+}
+
+void GameView::lookForAnswer()
+{
+    if (!waiting_)
+        return;
+    if (waiting_->answered()) {
+        const std::string path = waitingPath_;
+        stopWaiting();
+        playAnsweredFile(path);
+        return;
+    }
+    if (noAnswerBox_ || waited_.elapsed() < kPatienceMilliseconds)
+        return;
+    noAnswerBox_ =
+        openBox(window(),
+                QString::fromUtf8("Die Datei antwortet nicht:\n%1\n\nVielleicht liegt sie auf einem "
+                                  "Laufwerk, das gerade nicht erreichbar ist. Das Spiel wartet "
+                                  "weiter auf sie und geht so lange weiter wie bisher.")
+                    .arg(QString::fromStdString(waitingPath_)),
+                QString::fromUtf8("Aufgeben"));
+    connect(noAnswerBox_, &QDialog::finished, this, [this] {
+        noAnswerBox_ = nullptr;
+        stopWaiting();
+    });
+}
+
+void GameView::stopWaiting()
+{
+    waitTimer_.stop();
+    waiting_.reset();  // a listener still stuck in the file ends on its own
+    waitingPath_.clear();
+    if (QMessageBox* box = noAnswerBox_) {
+        noAnswerBox_ = nullptr;
+        box->disconnect(this);
+        box->close();
+    }
+}
+
+void GameView::playAnsweredFile(const std::string& path)
+{
+    setPaused(false);
+    run([&path](Game& g) { return g.playFile(path); });
 }
 
 void GameView::showBox(const std::string& text)

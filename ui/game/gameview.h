@@ -5,15 +5,23 @@
 // boxes the outcome asks for, and it drops ticks and steps while a modal window is open.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "game/rules/game.h"
 #include "game/rules/screen.h"
 
 class QLabel;
+class QMessageBox;
+
+namespace kemuret {
+class FileAnswer;
+}
 
 namespace kemuret::ui {
 
@@ -35,6 +43,17 @@ public:
     // victory window (through `victory`), the "Game Over" box and the game going on after
     // it, the load-failure box. Returns the outcome with whatever followed it.
     Outcome run(const std::function<Outcome(Game&)>& command);
+
+    // Plays the world file at `path` from world 1 ("Spiel laden..." and the command line's
+    // FILE) once the file has answered, without waiting for it: a file on a mount that never
+    // answers would block its reading for ever. The window stays drawn and its keys and menus
+    // work meanwhile; after kPatienceMilliseconds a box that is no modal window says the file
+    // does not answer, and its "Aufgeben" drops the file. A newer choice drops an older one.
+    void playFileWhenItAnswers(std::string path);
+    static constexpr int kPatienceMilliseconds = 1500;
+    // That box while it is open, and whether a file is still being waited for.
+    QMessageBox* noAnswerBox() const;
+    bool waitingForFile() const { return waiting_ != nullptr; }
 
     // Plays a recording ("U" "R" "D" "L" steps, "." guard ticks) at the speed of the game:
     // the steps before a "." are made just before the tick it stands for. The keys wait
@@ -72,6 +91,9 @@ signals:
 private:
     void steer(Heading heading);
     void showBox(const std::string& text);
+    void lookForAnswer();
+    void stopWaiting();
+    void playAnsweredFile(const std::string& path);
 
     FieldWidget* field_ = nullptr;
     StatusPanel* status_ = nullptr;
@@ -81,6 +103,11 @@ private:
     std::size_t replayAt_ = 0;
     bool paused_ = false;
     QLabel* pauseSign_ = nullptr;
+    std::shared_ptr<FileAnswer> waiting_;
+    std::string waitingPath_;
+    QTimer waitTimer_;
+    QElapsedTimer waited_;
+    QPointer<QMessageBox> noAnswerBox_;
 };
 
 }  // namespace kemuret::ui

@@ -129,9 +129,7 @@ void MainWindow::chooseGame()
     dialog.setOption(QFileDialog::ReadOnly, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;  // cancelled: the game goes on as it was
-    const std::string path = start.fileSystemPath(dialog.selectedFiles().constFirst());
-    view_->setPaused(false);
-    view_->run([&path](Game& g) { return g.playFile(path); });
+    view_->playFileWhenItAnswers(start.fileSystemPath(dialog.selectedFiles().constFirst()));
 }
 
 bool MainWindow::confirmQuit(std::string_view question)

@@ -67,6 +67,19 @@ int askBox(QWidget* parent, const QString& text, QMessageBox::Icon icon, const Q
     return it == added.end() ? escape : static_cast<int>(it - added.begin());
 }
 
+QMessageBox* openBox(QWidget* parent, const QString& text, const QString& button)
+{
+    auto* box = new QMessageBox(parent);
+    setUp(*box, text, QMessageBox::NoIcon);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* only = box->addButton(button, QMessageBox::RejectRole);
+    box->setDefaultButton(only);
+    box->setEscapeButton(only);
+    box->show();
+    return box;
+}
+
 void tellBox(QWidget* parent, const QString& text)
 {
     askBox(parent, text, QMessageBox::NoIcon, {QStringLiteral("OK")}, 0, 0);

@@ -754,7 +754,7 @@
                         for (let i = 0; i < (n || 1); ++i) play(tick);
                     },
                     state: () => ({ world: engine._kem_value(0), lives: engine._kem_value(1),
-                        points: engine._kem_value(2), held: held(), scale }),
+                        points: engine._kem_value(2), chosenFiles: engine._kem_value(3), held: held(), scale }),
                 };
             } else {
                 clock = setInterval(() => play(tick), engine._kem_tick_ms());
