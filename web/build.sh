@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the web edition into build/web: the page, its script, the engine (WebAssembly),
-# the pictures converted from assets/*.xpm and the shipped world files.
+# Builds the web edition into build/web: the page, its modules, the engine (WebAssembly),
+# the pictures converted from assets/*.xpm, the look of the windows (game/look) as the page's
+# data, and the shipped world files (worlds/shipped.txt).
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -17,9 +18,13 @@ if [ ! -r /usr/share/emscripten/cache/sysroot_install.stamp ]; then
 fi
 
 mkdir -p "$tools" "$out"
-"${CXX:-c++}" -std=c++20 -O2 -Wall -Wextra -Wpedantic -I. web/tools/pictures.cpp -o "$tools/kemuret-web-pictures"
+# The tools are native programs, whatever compiler emscripten brings.
+cmake -S web/tools -B "$tools" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$tools" -j "${JOBS:-2}"
 "$tools/kemuret-web-pictures" assets "$out/pictures.js.new"
 mv "$out/pictures.js.new" "$out/pictures.js"
+"$tools/kemuret-web-look" "$out/look.js.new"
+mv "$out/look.js.new" "$out/look.js"
 
 # A build folder that an older build.sh configured from web/ alone is configured again.
 if [ -f build/web-build/CMakeCache.txt ] &&
@@ -36,7 +41,9 @@ cp build/web-build/kemuret-engine.js build/web-build/kemuret-engine.wasm "$out/"
 sed -e "/<!-- licence notice -->/{r $tools/notice.html" -e 'd;}' web/page/index.html >"$out/index.html.new"
 grep -q "$(sed -n 1p "$tools/notice.html")" "$out/index.html.new"
 mv "$out/index.html.new" "$out/index.html"
-cp web/page/page.js web/page/page.css "$out/"
+# The page was one script before it became modules: no stale copy of it stays.
+rm -f "$out/page.js"
+cp web/page/*.js web/page/page.css "$out/"
 # The source beside the page: the tracked files of this tree as they are now.
 archive=$("$tools/kemuret-web-notice" --archive)
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then

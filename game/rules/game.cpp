@@ -60,8 +60,9 @@ void Game::useFile(std::string path)
 {
     worldFile_ = std::move(path);
     fromMemory_ = false;
-    // A new game answers any Game Over still waiting for its box.
+    // A new game answers any Game Over still waiting for its box, and ends a pause.
     waitingForGameOver_ = false;
+    paused_ = false;
 }
 
 Outcome Game::newGame()
@@ -76,6 +77,7 @@ Outcome Game::newGame()
 Outcome Game::restartWorld()
 {
     Outcome& out = begin();
+    paused_ = false;
     if (waitingForGameOver_)
         out.add(Outcome::Held);
     else
@@ -109,6 +111,7 @@ Outcome Game::playLines(std::vector<std::string> lines)
     lines_ = std::move(lines);
     fromMemory_ = true;
     waitingForGameOver_ = false;
+    paused_ = false;
     resetGame();
     loadWorld();
     return finish();
@@ -131,6 +134,8 @@ Outcome Game::continueAfterGameOver()
 void Game::loadWorld()
 {
     if (loadFromSource(0)) {
+        // A new world starts unpaused: the player sees it begin.
+        paused_ = false;
         outcome_.add(Outcome::WorldLoaded);
         return;
     }
@@ -194,7 +199,10 @@ bool Game::loadFromSource(int depth)
         }
         return showWorld(lines_[static_cast<std::size_t>(world_ - 1)]);
     }
-    if (!file_.open(worldFile_))
+    // Any byte that is no digit is an empty field, whatever else the file holds: the game
+    // plays what the checker calls no world file at all (the checker and the editor say so).
+    if (!file_.open(worldFile_, WorldFileReader::LineEnds::Cr, kMaxWorldFileBytes,
+                    WorldFileReader::Contents::Any))
         return false;
     WorldLine line;
     for (int k = 2; k <= world_; ++k) {
@@ -321,7 +329,7 @@ Outcome Game::step(Heading heading)
 {
     Outcome& out = begin();
     PlayState& p = play_;
-    if (waitingForGameOver_) {
+    if (held()) {
         out.add(Outcome::Held);
         return finish();
     }
@@ -410,7 +418,7 @@ void Game::loseLife()
 Outcome Game::tick()
 {
     Outcome& out = begin();
-    if (waitingForGameOver_) {
+    if (held()) {
         out.add(Outcome::Held);
         return finish();
     }

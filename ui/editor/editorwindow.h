@@ -85,6 +85,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // On Wayland: "Lösbar?" as a part of the editor window.
+    void dockSolveWindow();
     static EditorWindow* openFile(const QString& path, QWidget* messageParent, std::string file);
     void buildField(QWidget* panel);
     void buildButtons(QWidget* panel);

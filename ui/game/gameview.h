@@ -39,6 +39,10 @@ public:
     FieldWidget* field() const { return field_; }
     StatusPanel* statusPanel() const { return status_; }
 
+    // The field drawn on the X server, where there is one (TileGrid::drawOnServer), with the
+    // pause sign above it.
+    void drawFieldOnServer();
+
     // Runs one command of the game as one paint, then does what its outcome asks: the
     // victory window (through `victory`), the "Game Over" box and the game going on after
     // it, the load-failure box. Returns the outcome with whatever followed it.
@@ -68,7 +72,7 @@ public:
     // The pause: no guard tick and no step until it ends, whatever time goes by. The field
     // says so in a sign of its own over the cells; no cell, value or digit changes. P or the
     // Pause key start and end it; a world loaded ends it, and so do the window's commands.
-    bool paused() const { return paused_; }
+    bool paused() const { return game_.paused(); }
     void setPaused(bool paused);
     // The sign over the field while paused.
     QLabel* pauseSign() const { return pauseSign_; }
@@ -91,6 +95,10 @@ signals:
 private:
     void steer(Heading heading);
     void showBox(const std::string& text);
+    // Shows what follows an outcome, in order; returns the outcome of what the game did then.
+    Outcome follow(const Outcome& o);
+    // The plate over the field as the game's pause is.
+    void showPause();
     void lookForAnswer();
     void stopWaiting();
     void playAnsweredFile(const std::string& path);
@@ -101,7 +109,6 @@ private:
     QTimer timer_;
     std::string recording_;
     std::size_t replayAt_ = 0;
-    bool paused_ = false;
     QLabel* pauseSign_ = nullptr;
     std::shared_ptr<FileAnswer> waiting_;
     std::string waitingPath_;
