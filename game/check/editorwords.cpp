@@ -60,7 +60,7 @@ std::vector<WorldFinding> saveFindings(const std::vector<WorldCodes>& worlds)
         if (std::chrono::steady_clock::now() - begun > std::chrono::seconds(kSaveProofSeconds))
             options.prove = false;
         for (auto& f : checkWorld(worlds[n], options))
-            findings.push_back({static_cast<int>(n + 1), f.severity, std::move(f.message)});
+            findings.push_back({static_cast<int>(n + 1), f.severity, message(f)});
     }
     return findings;
 }
