@@ -3,6 +3,8 @@
 // this script only draws what the engine shows, passes keys and clicks on, and shows the boxes
 // and windows the engine asks for.
 "use strict";
+import { fitGame, unitOf } from "./fit.js";
+import "./touch.js";
 
 (function () {
     // ------------------------------------------------------------ layout (as the desktop)
@@ -160,18 +162,13 @@
 
     // ------------------------------------------------------------ scaling
 
-    const touchPad = () => document.body.classList.contains("touch-screen");
-
-    // The largest whole number of screen pixels per picture pixel that fits the window.
+    // The game as large as it fits whole, pictures crisp (fit.js); the canvas holds a whole number
+    // of its pixels per picture pixel (and may be a little larger than the game).
     function layout() {
-        const dpr = window.devicePixelRatio || 1;
-        const wide = W + (touchPad() ? 140 : 0) + 16, high = H + 18 + 20 + 16;
-        scale = Math.max(1, Math.floor(Math.min((innerWidth * dpr) / wide, (innerHeight * dpr) / high)));
-        document.documentElement.style.setProperty("--u", `${scale / dpr}px`);
-        screen.width = W * scale;
-        screen.height = H * scale;
-        screen.style.width = `${(W * scale) / dpr}px`;
-        screen.style.height = `${(H * scale) / dpr}px`;
+        const fitted = fitGame(screen, W, H);
+        scale = fitted.scale;
+        screen.width = fitted.width;
+        screen.height = fitted.height;
         presentAll();
     }
 
@@ -409,7 +406,7 @@
         body.style.width = `calc(var(--u) * ${tw(clientW)})`;
         body.style.height = `calc(var(--u) * ${tw(clientH)})`;
         const origin = screen.getBoundingClientRect();
-        const unit = scale / (window.devicePixelRatio || 1);
+        const unit = origin.width / W;
         frame.style.left = `${Math.max(0, origin.left + window.scrollX + tw(left) * unit)}px`;
         frame.style.top = `${Math.max(0, origin.top + window.scrollY + tw(top) * unit - 18 * unit)}px`;
         draggable(frame, frame.querySelector(".caption"));
@@ -503,7 +500,7 @@
             };
             move();
             w.timers.push(setInterval(() => {
-                const unit = scale / (window.devicePixelRatio || 1);
+                const unit = unitOf(w.frame);
                 const outerW = (w.frame.offsetWidth / unit) * 15, outerH = (w.frame.offsetHeight / unit) * 15;
                 if (direction === 0) {
                     if (top < 10) direction = 1;
@@ -690,12 +687,6 @@
             image1Click();
     });
 
-    for (let h = 0; h < 4; ++h) {
-        document.getElementById("touch" + h).addEventListener("click", (e) => {
-            e.preventDefault();
-            play(step(h));
-        });
-    }
     const coarse = window.matchMedia("(pointer: coarse)");
     const touchChanged = () => {
         document.body.classList.toggle("touch-screen", coarse.matches || params.get("touch") === "1");

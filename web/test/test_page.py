@@ -5,9 +5,12 @@
 # own drawing of world 1 comes from kemuret-web-reference (Qt, offscreen).
 #
 #   /usr/bin/python3 web/test/test_page.py BUILD_WEB_DIR REFERENCE_TOOL WORLDS_DIR
+import base64
 import functools
 import http.server
+import json
 import os
+import re
 import shutil
 import socket
 import struct
@@ -28,7 +31,10 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 WEB, REFERENCE_TOOL, WORLDS = sys.argv[1:4] if len(sys.argv) >= 4 else ("", "", "")
-SHOTS = os.path.join(os.path.dirname(os.path.abspath(WEB or ".")), "web-shots")
+SHOTS = os.environ.get("KEMURET_WEB_SHOTS") or os.path.join(os.path.dirname(os.path.abspath(WEB or ".")), "web-shots")
+HERE = os.path.dirname(os.path.abspath(__file__))
+OFFLINE_TOOL = os.path.join(HERE, "..", "tools", "offline.sh")
+WINDOW_ICON = os.path.join(HERE, "..", "..", "assets", "pyramid_icon.xpm")
 
 # Where the desktop puts the two panels in the client area, and the cells in the field.
 FIELD_AT = (8, 8)
@@ -100,6 +106,19 @@ def free_port():
     raise RuntimeError("no free port in 8701-8799")
 
 
+def read_xpm(path):
+    """(width, height, rows of (r, g, b)) of an XPM with #RRGGBB colours, as our assets are."""
+    with open(path, encoding="ascii") as f:
+        strings = re.findall(r'"([^"]*)"', re.sub(r"/\*.*?\*/", "", f.read(), flags=re.S))
+    width, height, colours, cpp = map(int, strings[0].split()[:4])
+    table = {}
+    for line in strings[1:1 + colours]:
+        value = line[cpp:].split()[1]
+        table[line[:cpp]] = tuple(int(value[i:i + 2], 16) for i in (1, 3, 5))
+    rows = [[table[r[x * cpp:(x + 1) * cpp]] for x in range(width)] for r in strings[1 + colours:1 + colours + height]]
+    return width, height, rows
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
@@ -128,31 +147,14 @@ def chromium(scale):
 
 # ---------------------------------------------------------------- the tests
 
-class WebPage(unittest.TestCase):
-    scale = 1
+def recorded_win_of_world_1():
+    with open(os.path.join(WORLDS, "game.wins"), "rb") as f:
+        return f.read().split(b"\n")[0].strip(b"\r").decode("ascii")
 
-    @classmethod
-    def setUpClass(cls):
-        cls.tmp = tempfile.mkdtemp(prefix="kemuret-web-test-")
-        ref = os.path.join(cls.tmp, "reference")
-        subprocess.run([REFERENCE_TOOL, WORLDS, ref], check=True)
-        cls.field_ref = read_png(os.path.join(ref, "field.png"))
-        cls.status_ref = read_png(os.path.join(ref, "status.png"))
-        cls.port = free_port()
-        handler = functools.partial(QuietHandler, directory=WEB)
-        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", cls.port), handler)
-        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
-        cls.driver = chromium(cls.scale)
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        cls.server.shutdown()
-        cls.server.server_close()
-        shutil.rmtree(cls.driver.profile_dir, ignore_errors=True)
-        shutil.rmtree(cls.tmp, ignore_errors=True)
-
-    # --- page handling
+class PageTest(unittest.TestCase):
+    """What every check of the page does: open it, type, tick, read the canvas and the boxes."""
+    port = 0
 
     def open(self, test_clock=True):
         url = f"http://127.0.0.1:{self.port}/index.html" + ("?clock=test" if test_clock else "")
@@ -203,7 +205,6 @@ class WebPage(unittest.TestCase):
             let s = '';
             for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
             return [c.width, c.height, btoa(s)];""")
-        import base64
         w, h, b64 = data
         raw = base64.b64decode(b64)
         rows = [[tuple(raw[(y * w + x) * 3:(y * w + x) * 3 + 3]) for x in range(w)] for y in range(h)]
@@ -249,6 +250,47 @@ class WebPage(unittest.TestCase):
             f.write(content)
         return path
 
+    def play_recorded_win(self, recording):
+        """F1, then the recording of world 1 as keys and ticks, until the world changes."""
+        self.keys(Keys.F1)
+        arrows = {"U": Keys.ARROW_UP, "R": Keys.ARROW_RIGHT, "D": Keys.ARROW_DOWN, "L": Keys.ARROW_LEFT}
+        pending = []
+        for c in recording + ".":
+            if c in arrows:
+                pending.append(arrows[c])
+                continue
+            if pending:
+                self.keys(*pending)
+                pending = []
+            if self.state()["world"] != 1:
+                break
+            self.tick()
+
+
+class WebPage(PageTest):
+    scale = 1
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix="kemuret-web-test-")
+        ref = os.path.join(cls.tmp, "reference")
+        subprocess.run([REFERENCE_TOOL, WORLDS, ref], check=True)
+        cls.field_ref = read_png(os.path.join(ref, "field.png"))
+        cls.status_ref = read_png(os.path.join(ref, "status.png"))
+        cls.port = free_port()
+        handler = functools.partial(QuietHandler, directory=WEB)
+        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", cls.port), handler)
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.driver = chromium(cls.scale)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.shutdown()
+        cls.server.server_close()
+        shutil.rmtree(cls.driver.profile_dir, ignore_errors=True)
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
     # --- the checks
 
     def test_page_loads_without_console_error_and_keeps_nothing(self):
@@ -291,24 +333,11 @@ class WebPage(unittest.TestCase):
         self.assertEqual(self.console_errors(), [])
 
     def test_world_1_recorded_win_typed_as_keys_leads_to_world_2(self):
-        with open(os.path.join(WORLDS, "game.wins"), "rb") as f:
-            recording = f.read().split(b"\n")[0].strip(b"\r").decode("ascii")
+        recording = recorded_win_of_world_1()
         with open(os.path.join(WORLDS, "game.dat"), "rb") as f:
             world2 = f.read().split(b"\r\n")[1][:300].decode("ascii")
         self.open()
-        self.keys(Keys.F1)
-        arrows = {"U": Keys.ARROW_UP, "R": Keys.ARROW_RIGHT, "D": Keys.ARROW_DOWN, "L": Keys.ARROW_LEFT}
-        pending = []
-        for c in recording + ".":
-            if c in arrows:
-                pending.append(arrows[c])
-                continue
-            if pending:
-                self.keys(*pending)
-                pending = []
-            if self.state()["world"] != 1:
-                break
-            self.tick()
+        self.play_recorded_win(recording)
         s = self.state()
         self.assertEqual((s["world"], s["lives"]), (2, 5))
         self.assertGreater(s["points"], 10)
@@ -551,6 +580,269 @@ class WebPageAt1x(WebPage):
         self.driver.find_element(By.ID, "touch1").click()
         self.assertNotEqual(self.canvas()[2], before, "the arrow button moved nobody")
         self.driver.save_screenshot(os.path.join(SHOTS, "touch-1x.png"))
+
+
+# ---------------------------------------------------------------- every screen, touch, offline
+
+# name, CSS pixels across and down, device pixels per CSS pixel, a phone (touch screen)
+SCREENS = [
+    ("phone-upright-360x640", 360, 640, 1, True),
+    ("phone-upright-390x844", 390, 844, 3, True),
+    ("phone-sideways-844x390", 844, 390, 3, True),
+    ("desktop-1280x720", 1280, 720, 1, False),
+    ("desktop-1280x800-2x", 1280, 800, 2, False),
+]
+PHONES = [s for s in SCREENS if s[4]]
+# Part of world 1's field with walls, coins, the hero and the door, in picture pixels.
+SAMPLE = (FIELD_AT[0] + 61, FIELD_AT[1] + 81, 200, 100)
+
+
+def serve(directory, port, requests=None):
+    """A static server of `directory` on `port`; the path of every request goes to `requests`."""
+    class Handler(QuietHandler):
+        def do_GET(self):
+            if requests is not None:
+                requests.append(self.path)
+            super().do_GET()
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Handler, directory=directory))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def png_rows(data):
+    with tempfile.NamedTemporaryFile(suffix=".png") as f:
+        f.write(data)
+        f.flush()
+        return read_png(f.name)
+
+
+class OneBrowser(PageTest):
+    """One browser for all screens, emulating each in turn."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix="kemuret-web-test-")
+        cls.port = free_port()
+        cls.server = serve(WEB, cls.port)
+        cls.driver = chromium(1)
+        cls.driver.set_script_timeout(30)
+        os.makedirs(SHOTS, exist_ok=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.shutdown()
+        cls.server.server_close()
+        shutil.rmtree(cls.driver.profile_dir, ignore_errors=True)
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def cdp(self, method, **params):
+        return self.driver.execute_cdp_cmd(method, params)
+
+    def emulate(self, width, height, ratio, phone):
+        self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
+                 mobile=phone)
+        if phone:
+            self.cdp("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        else:
+            self.cdp("Emulation.setTouchEmulationEnabled", enabled=False)
+
+    def viewport(self):
+        return self.js("return [document.documentElement.clientWidth, document.documentElement.clientHeight]")
+
+    def rects(self, selector):
+        """[left, top, right, bottom] of every shown element that `selector` finds."""
+        return self.js("""return [...document.querySelectorAll(arguments[0])].filter(e => e.getClientRects().length)
+            .map(e => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; });""",
+                       selector)
+
+    def assert_inside(self, what, rect, viewport):
+        left, top, right, bottom = rect
+        width, height = viewport
+        self.assertTrue(right > left and bottom > top, f"{what} is empty: {rect}")
+        self.assertTrue(left >= -0.01 and top >= -0.01 and right <= width + 0.01 and bottom <= height + 0.01,
+                        f"{what} {rect} is not inside the viewport {width} x {height}")
+
+    def centre(self, selector):
+        left, top, right, bottom = self.rects(selector)[0]
+        return (left + right) / 2, (top + bottom) / 2
+
+    def touch_start(self, selector):
+        x, y = self.centre(selector)
+        self.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+
+    def touch_end(self):
+        self.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def tap(self, selector):
+        self.touch_start(selector)
+        self.touch_end()
+
+    def canvas_region(self, x, y, w, h):
+        """Rows of (r, g, b) of a rectangle of the screen canvas's own pixels."""
+        b64 = self.js("""
+            const d = document.getElementById('screen').getContext('2d').getImageData(...arguments).data;
+            let s = '';
+            for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+            return btoa(s);""", x, y, w, h)
+        raw = base64.b64decode(b64)
+        return [[tuple(raw[(r * w + c) * 3:(r * w + c) * 3 + 3]) for c in range(w)] for r in range(h)]
+
+    def assert_crisp(self):
+        """The sample of the field as the screen shows it: where a picture pixel is a whole number of
+        device pixels, exactly the canvas's pixels; else no colour the canvas does not hold."""
+        x, y, w, h = SAMPLE
+        scale, ratio = self.state()["scale"], self.js("return devicePixelRatio")
+        left, top, _, _ = self.rects("#screen")[0]
+        unit = self.js("return parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--u'))")
+        own = self.canvas_region(x * scale, y * scale, w * scale, h * scale)
+        whole = abs(unit * ratio - round(unit * ratio)) < 1e-6
+        # Whole: with a margin, as the capture may round its edges either way.
+        m = 2 if whole else 0
+        shot = self.cdp("Page.captureScreenshot", format="png",
+                        clip={"x": left + x * unit - m, "y": top + y * unit - m, "width": w * unit + 2 * m,
+                              "height": h * unit + 2 * m, "scale": 1})
+        _, _, seen = png_rows(base64.b64decode(shot["data"]))
+        if whole:
+            self.assertEqual(round(unit * ratio), scale, "the canvas is not one device pixel per canvas pixel")
+            span = range(2 * m * round(ratio) + 1)
+            shown = any(all(seen[dy + r][dx:dx + w * scale] == own[r] for r in range(h * scale))
+                        for dy in span for dx in span if dy + h * scale <= len(seen))
+            self.assertTrue(shown, "the screen does not show the canvas pixel for pixel")
+        else:
+            self.assertLess(unit * ratio, 1, "a picture pixel of an uneven size where a whole one would fit")
+            held = {c for row in own for c in row}
+            new = {c for row in seen for c in row} - held
+            self.assertEqual(new, set(), "colours the pictures do not hold: smoothed")
+
+    def choose(self, path):
+        self.js("document.getElementById('menuloadgame').click()")
+        self.driver.find_element(By.CSS_SELECTOR, "#modal input[type=file]").send_keys(path)
+
+
+class EveryScreen(OneBrowser):
+    def test_the_whole_game_shows_crisp_and_centred_without_scrolling(self):
+        for name, width, height, ratio, phone in SCREENS:
+            with self.subTest(name):
+                self.emulate(width, height, ratio, phone)
+                self.open()
+                self.keys(Keys.F1)
+                viewport = self.viewport()
+                self.assertEqual(viewport, [width, height])
+                parts = ["#game", "#game > .caption", "#menubar", "#menubar > .menu > .title", "#screen"]
+                for part in parts + ["#touch .arrow"]:
+                    for rect in self.rects(part):
+                        self.assert_inside(part, rect, viewport)
+                arrows = self.rects("#touch .arrow")
+                field = self.rects("#screen")[0]
+                if phone:
+                    self.assertEqual(len(arrows), 4)
+                    for left, top, right, bottom in arrows:
+                        self.assertGreaterEqual(min(right - left, bottom - top), 44, "an arrow smaller than a finger")
+                        if height > width:
+                            self.assertGreaterEqual(top, field[3], "upright, the arrows go below the field")
+                        else:
+                            self.assertGreaterEqual(left, field[2], "sideways, the arrows go beside the field")
+                else:
+                    self.assertEqual(arrows, [])
+                self.assertEqual(self.js("""const d = document.documentElement;
+                    return [d.scrollWidth, d.scrollHeight, document.body.scrollWidth, document.body.scrollHeight]"""),
+                                 [width, height, width, height], "the page scrolls")
+                left, top, right, bottom = self.rects("#game")[0]
+                # Placed on whole pixels: the two sides may differ by up to two.
+                self.assertLessEqual(abs(left - (width - right)), 2, "not centred across")
+                self.assertLessEqual(abs(top - (height - bottom)), 2, "not centred down")
+                if not phone:
+                    # As large as it fits: one more device pixel per picture pixel would not.
+                    k = self.state()["scale"]
+                    self.assertGreater(max((right - left) / width, (bottom - top) / height) * (k + 1) / k, 1)
+                self.assert_crisp()
+                self.driver.save_screenshot(os.path.join(SHOTS, name + ".png"))
+
+    def test_every_box_and_window_opens_whole_over_the_game(self):
+        short = self.fixture("kurz.gam", world_line(["425"]))
+
+        def victory():
+            self.choose(short)
+            self.keys(Keys.ARROW_RIGHT, Keys.ARROW_RIGHT)
+
+        def close(selector):
+            return lambda: self.driver.find_elements(By.CSS_SELECTOR, selector)[-1].click()
+
+        cases = [  # what, how it opens, its frame, how it closes
+            ("help", lambda: self.js("document.getElementById('menuhow').click()"), "#windows .help",
+             close("#windows .help button.plain")),
+            ("about", lambda: self.js("document.getElementById('menuabout').click()"), "#windows .about",
+             close("#windows .about button")),
+            ("victory", victory, "#windows .victory", close("#windows .victory button")),
+            ("quit", lambda: self.keys(Keys.F5), "#modal .messagebox", lambda: self.keys(Keys.ESCAPE)),
+            ("chooser", lambda: self.js("document.getElementById('menuloadgame').click()"), "#modal .chooser",
+             lambda: self.keys(Keys.ESCAPE)),
+        ]
+        for name, width, height, ratio, phone in SCREENS:
+            self.emulate(width, height, ratio, phone)
+            self.open()
+            self.keys(Keys.F1)
+            for what, opens, frame, closes in cases:
+                with self.subTest(f"{name}: {what}"):
+                    opens()
+                    frames = self.rects(frame)
+                    self.assertEqual(len(frames), 1)
+                    self.assert_inside(what, frames[0], [width, height])
+                    for rect in self.rects(frame + " button"):
+                        self.assert_inside(what + "'s button", rect, [width, height])
+                    # Over the game: its middle is the window's, not the game's under it.
+                    self.assertTrue(self.js("""const r = document.querySelector(arguments[0]).getBoundingClientRect();
+                        const e = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                        return !!e && !!e.closest(arguments[0]);""", frame), f"{what} is not over the game")
+                    self.driver.save_screenshot(os.path.join(SHOTS, f"{name}-{what}.png"))
+                    closes()
+                    self.assertEqual(self.rects(frame), [], f"{what} did not close")
+        self.assertEqual(self.console_errors(), [])
+
+    def test_a_finger_plays_on_a_phone(self):
+        row = self.fixture("reihe.gam", world_line(["4" + "2" * 18 + "5"]))
+        for name, width, height, ratio, _ in PHONES:
+            with self.subTest(name):
+                self.emulate(width, height, ratio, True)
+                self.open()
+                # The menus, tapped: each entry inside the screen and tall enough for a finger.
+                self.tap("#menugame > .title")
+                self.tap("#menueditor")
+                entries = self.rects("#menugame .item")
+                self.assertEqual(len(entries), 6)  # Neu, Level neuladen, Editor, Ende; and the Editor's two
+                for rect in entries:
+                    self.assert_inside("a menu entry", rect, [width, height])
+                    self.assertGreaterEqual(rect[3] - rect[1], 40, "a menu entry too low for a finger")
+                self.driver.save_screenshot(os.path.join(SHOTS, f"{name}-menu.png"))
+                self.tap("#menuloadgame")
+                self.assertEqual(len(self.rects("#modal .chooser")), 1, "Spiel laden... did not open")
+                self.driver.find_element(By.CSS_SELECTOR, "#modal input[type=file]").send_keys(row)
+                self.assertEqual((self.state()["world"], self.state()["points"]), (1, 0))
+                # A tap is one step.
+                self.tap("#touch1")
+                self.assertEqual(self.state()["points"], 1)
+                # Held shorter than a key waits before it repeats: still one step.
+                self.touch_start("#touch1")
+                time.sleep(0.25)
+                self.touch_end()
+                self.assertEqual(self.state()["points"], 2)
+                # Held longer, it walks on as a held key does, and stops when the finger is lifted.
+                self.touch_start("#touch1")
+                time.sleep(0.9)
+                self.touch_end()
+                walked = self.state()["points"]
+                self.assertGreaterEqual(walked, 2 + 5)
+                time.sleep(0.3)
+                self.assertEqual(self.state()["points"], walked, "the hero walked on after the finger was lifted")
+                # The other arrows as well: back to the left.
+                self.tap("#touch3")
+                self.tap("#touch3")
+                self.tap("#touch1")
+                self.assertEqual(self.state()["points"], walked, "left and right again took a coin twice")
+        self.assertEqual(self.console_errors(), [])
+
 
 
 if __name__ == "__main__":

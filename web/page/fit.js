@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Fits the game, and every box and window over it, whole into the viewport the player sees.
+// --u, one picture pixel in CSS px, is what page.css sizes everything by: the game's on the root,
+// each box's and window's on its own frame. A picture pixel is a whole number of device pixels
+// wherever one fits, so the pictures stay crisp; only where not even one device pixel per picture
+// pixel fits is it drawn smaller, and then nearest-neighbour, never smoothed.
+
+const root = document.documentElement;
+const game = document.getElementById("game");
+const windowLayer = document.getElementById("windows");
+const modalLayer = document.getElementById("modal");
+let gameUnit = 1;
+
+const ratio = () => window.devicePixelRatio || 1;
+const touchScreen = () => document.body.classList.contains("touch-screen");
+const wholeDevicePixels = (u) => Math.abs(u * ratio() - Math.round(u * ratio())) < 1e-6 && u * ratio() >= 1;
+// Whole CSS pixels, so that nothing starts between two device pixels (and the windows' drag,
+// which counts in whole pixels, moves them by exactly as far as the pointer goes).
+const snap = (px) => Math.max(0, Math.floor(px));
+
+// The layout viewport in CSS px: what shows without scrolling. A phone's innerWidth grows with a
+// page too wide for it, and a pinch zoom changes the visual viewport; neither changes this one.
+function viewport() {
+    return { w: root.clientWidth, h: root.clientHeight };
+}
+
+// The largest unit up to `cap` at which `fits(unit)` holds: a whole number of device pixels if
+// any fits, else the largest below one device pixel.
+function largestUnit(cap, fits) {
+    const r = ratio();
+    for (let k = Math.floor(cap * r + 1e-6); k >= 1; --k) {
+        if (fits(k / r))
+            return k / r;
+    }
+    let low = 0, high = Math.min(cap, 1 / r);
+    if (fits(high))
+        return high;
+    for (let i = 0; i < 20; ++i) {
+        const mid = (low + high) / 2;
+        if (fits(mid))
+            low = mid;
+        else
+            high = mid;
+    }
+    return Math.max(low, high / 64);
+}
+
+const inside = (element, w, h) => {
+    const r = element.getBoundingClientRect();
+    return r.width <= w && r.height <= h;
+};
+
+// A box or window at the largest unit that shows it whole: on a desktop no larger than the game,
+// on a touch screen large enough to read and to hit with a finger where there is room.
+function fitFrame(frame) {
+    const { w, h } = viewport();
+    const cap = touchScreen() ? Math.max(gameUnit, 2) : gameUnit;
+    const setUnit = (u) => frame.style.setProperty("--u", `${u}px`);
+    setUnit(largestUnit(cap, (u) => {
+        setUnit(u);
+        return inside(frame, w, h);
+    }));
+    if (frame.parentElement !== windowLayer)
+        return;  // the modal layer centres its boxes itself
+    // The windows beside the game open where the desktop opens them, moved only as far as it
+    // takes to show them whole.
+    const r = frame.getBoundingClientRect();
+    frame.style.left = `${snap(Math.min(Math.max(0, r.left), w - r.width))}px`;
+    frame.style.top = `${snap(Math.min(Math.max(0, r.top), h - r.height))}px`;
+}
+
+const frames = () => [...windowLayer.children, ...modalLayer.children].filter((e) => e.classList.contains("window"));
+
+// Lays the game out at the largest unit that shows it whole, centred; then every open box and
+// window. Returns the unit, the whole number of canvas pixels per picture pixel and the canvas's size.
+export function fitGame(screen, width, height) {
+    const { w, h } = viewport();
+    document.body.classList.toggle("upright", touchScreen() && h > w);
+    game.style.left = "0px";
+    game.style.top = "0px";
+    // The browser shows a canvas in whole CSS pixels: one of a size between two would be stretched
+    // by a device pixel, doubling a row. So the canvas is a whole number of CSS pixels, the game in
+    // its top-left corner and the rest of it (less than one CSS pixel) the window's grey.
+    const cssSize = (pictures, u) => (wholeDevicePixels(u) ? Math.ceil(pictures * u - 1e-6) : pictures * u);
+    const setUnit = (u) => {
+        root.style.setProperty("--u", `${u}px`);
+        screen.style.width = `${cssSize(width, u)}px`;
+        screen.style.height = `${cssSize(height, u)}px`;
+    };
+    gameUnit = largestUnit(Math.min(w / width, h / height), (u) => {
+        setUnit(u);
+        return inside(game, w, h);
+    });
+    setUnit(gameUnit);
+    const r = game.getBoundingClientRect();
+    game.style.left = `${snap((w - r.width) / 2)}px`;
+    game.style.top = `${snap((h - r.height) / 2)}px`;
+    for (const frame of frames()) fitFrame(frame);
+    const scale = Math.max(1, Math.round(gameUnit * ratio()));
+    const canvasSize = (pictures) =>
+        (wholeDevicePixels(gameUnit) ? Math.round(cssSize(pictures, gameUnit) * ratio()) : pictures * scale);
+    return { unit: gameUnit, scale, width: canvasSize(width), height: canvasSize(height) };
+}
+
+// One picture pixel of a box or window in CSS px.
+export function unitOf(frame) {
+    return parseFloat(getComputedStyle(frame).getPropertyValue("--u")) || gameUnit;
+}
+
+// Each box and window is fitted as it opens (and again when it comes to the front).
+const opened = new MutationObserver((records) => {
+    for (const record of records) {
+        for (const node of record.addedNodes) {
+            if (node.classList && node.classList.contains("window"))
+                fitFrame(node);
+        }
+    }
+});
+opened.observe(windowLayer, { childList: true });
+opened.observe(modalLayer, { childList: true });
