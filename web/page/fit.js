@@ -56,10 +56,12 @@ function fitFrame(frame) {
     const { w, h } = viewport();
     const cap = touchScreen() ? Math.max(gameUnit, 2) : gameUnit;
     const setUnit = (u) => frame.style.setProperty("--u", `${u}px`);
-    setUnit(largestUnit(cap, (u) => {
+    const unit = largestUnit(cap, (u) => {
         setUnit(u);
         return inside(frame, w, h);
-    }));
+    });
+    setUnit(unit);
+    sharpenAll(frame, unit);
     if (frame.parentElement !== windowLayer)
         return;  // the modal layer centres its boxes itself
     // The windows beside the game open where the desktop opens them, moved only as far as it
@@ -68,6 +70,32 @@ function fitFrame(frame) {
     frame.style.left = `${snap(Math.min(Math.max(0, r.left), w - r.width))}px`;
     frame.style.top = `${snap(Math.min(Math.max(0, r.top), h - r.height))}px`;
 }
+
+// The pictures in boxes and windows by the field's rule: each drawn anew at a whole number of
+// device pixels per picture pixel, in a canvas of whole CSS pixels; below one device pixel at
+// their own size, scaled nearest-neighbour.
+const originals = new WeakMap();
+function sharpen(picture, u) {
+    let source = originals.get(picture);
+    if (!source) {
+        source = document.createElement("canvas");
+        source.width = picture.width;
+        source.height = picture.height;
+        source.getContext("2d").drawImage(picture, 0, 0);
+        originals.set(picture, source);
+    }
+    const k = wholeDevicePixels(u) ? Math.round(u * ratio()) : 1;
+    const css = (pictures) => (wholeDevicePixels(u) ? Math.ceil(pictures * u - 1e-6) : pictures * u);
+    const w = css(source.width), h = css(source.height);
+    picture.width = wholeDevicePixels(u) ? Math.round(w * ratio()) : source.width;
+    picture.height = wholeDevicePixels(u) ? Math.round(h * ratio()) : source.height;
+    const ctx = picture.getContext("2d");
+    ctx.imageSmoothingEnabled = false;
+    ctx.drawImage(source, 0, 0, source.width * k, source.height * k);
+    picture.style.width = `${w}px`;
+    picture.style.height = `${h}px`;
+}
+const sharpenAll = (frame, u) => frame.querySelectorAll("canvas.picture").forEach((p) => sharpen(p, u));
 
 const frames = () => [...windowLayer.children, ...modalLayer.children].filter((e) => e.classList.contains("window"));
 
@@ -107,14 +135,19 @@ export function unitOf(frame) {
     return parseFloat(getComputedStyle(frame).getPropertyValue("--u")) || gameUnit;
 }
 
-// Each box and window is fitted as it opens (and again when it comes to the front).
+// Each box and window is fitted as it opens (and again when it comes to the front); a picture
+// put into one later (the about window's walking soldier) is drawn by the same rule.
 const opened = new MutationObserver((records) => {
     for (const record of records) {
         for (const node of record.addedNodes) {
-            if (node.classList && node.classList.contains("window"))
+            if (!node.classList)
+                continue;
+            if (node.classList.contains("window") && (node.parentElement === windowLayer || node.parentElement === modalLayer))
                 fitFrame(node);
+            else if (node.classList.contains("picture") && node.closest(".window"))
+                sharpen(node, unitOf(node.closest(".window")));
         }
     }
 });
-opened.observe(windowLayer, { childList: true });
-opened.observe(modalLayer, { childList: true });
+opened.observe(windowLayer, { childList: true, subtree: true });
+opened.observe(modalLayer, { childList: true, subtree: true });

@@ -679,24 +679,46 @@ class OneBrowser(PageTest):
         self.touch_start(selector)
         self.touch_end()
 
-    def canvas_region(self, x, y, w, h):
-        """Rows of (r, g, b) of a rectangle of the screen canvas's own pixels."""
+    def canvas_region(self, selector, x, y, w, h):
+        """Rows of (r, g, b) of a rectangle of a canvas's own pixels."""
         b64 = self.js("""
-            const d = document.getElementById('screen').getContext('2d').getImageData(...arguments).data;
+            const [selector, ...rect] = arguments;
+            const d = document.querySelector(selector).getContext('2d').getImageData(...rect).data;
             let s = '';
             for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
-            return btoa(s);""", x, y, w, h)
+            return btoa(s);""", selector, x, y, w, h)
         raw = base64.b64decode(b64)
         return [[tuple(raw[(r * w + c) * 3:(r * w + c) * 3 + 3]) for c in range(w)] for r in range(h)]
 
     def assert_crisp(self):
-        """The sample of the field as the screen shows it: where a picture pixel is a whole number of
-        device pixels, exactly the canvas's pixels; else no colour the canvas does not hold."""
+        """The sample of the field as the screen shows it, against the canvas's own pixels."""
         x, y, w, h = SAMPLE
-        scale, ratio = self.state()["scale"], self.js("return devicePixelRatio")
-        left, top, _, _ = self.rects("#screen")[0]
+        scale = self.state()["scale"]
         unit = self.js("return parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--u'))")
-        own = self.canvas_region(x * scale, y * scale, w * scale, h * scale)
+        self.assert_shows("#screen", x, y, self.canvas_region("#screen", x * scale, y * scale, w * scale, h * scale),
+                          scale, unit)
+
+    def assert_picture_crisp(self, frame, name):
+        """The first picture on a window's front page against `name` of the game's own pictures."""
+        picture = frame + " .picture:not(.page:not(.front) .picture)"
+        unit, ratio, w, h, palette, pixels = self.js("""const p = document.querySelector(arguments[0]);
+            return [parseFloat(getComputedStyle(p).getPropertyValue('--u')), devicePixelRatio,
+                    ...kemuretPictures[arguments[1]]];""", picture, name)
+        alphabet = self.js("return kemuretPictureAlphabet")
+        colour = [((c >> 24) & 255, (c >> 16) & 255, (c >> 8) & 255) for c in palette]
+        whole = abs(unit * ratio - round(unit * ratio)) < 1e-6
+        k = round(unit * ratio) if whole else 1
+        rows = [[colour[alphabet.index(pixels[r * w + c])] for c in range(w) for _ in range(k)]
+                for r in range(h) for _ in range(k)]
+        self.assert_shows(picture, 0, 0, rows, k, unit)
+
+    def assert_shows(self, selector, x, y, own, scale, unit):
+        """The element's part from picture pixel (x, y) on, as the screen shows it: where a picture pixel
+        is a whole number of device pixels, exactly `own` (`scale` of its pixels per picture pixel);
+        else no colour that `own` does not hold."""
+        h, w = len(own) // scale, len(own[0]) // scale
+        ratio = self.js("return devicePixelRatio")
+        left, top, _, _ = self.rects(selector)[0]
         whole = abs(unit * ratio - round(unit * ratio)) < 1e-6
         # Whole: with a margin, as the capture may round its edges either way.
         m = 2 if whole else 0
@@ -705,16 +727,16 @@ class OneBrowser(PageTest):
                               "height": h * unit + 2 * m, "scale": 1})
         _, _, seen = png_rows(base64.b64decode(shot["data"]))
         if whole:
-            self.assertEqual(round(unit * ratio), scale, "the canvas is not one device pixel per canvas pixel")
+            self.assertEqual(round(unit * ratio), scale, f"{selector}: not one device pixel per canvas pixel")
             span = range(2 * m * round(ratio) + 1)
             shown = any(all(seen[dy + r][dx:dx + w * scale] == own[r] for r in range(h * scale))
                         for dy in span for dx in span if dy + h * scale <= len(seen))
-            self.assertTrue(shown, "the screen does not show the canvas pixel for pixel")
+            self.assertTrue(shown, f"{selector}: the screen does not show its pixels whole")
         else:
             self.assertLess(unit * ratio, 1, "a picture pixel of an uneven size where a whole one would fit")
             held = {c for row in own for c in row}
             new = {c for row in seen for c in row} - held
-            self.assertEqual(new, set(), "colours the pictures do not hold: smoothed")
+            self.assertEqual(new, set(), f"{selector}: colours the pictures do not hold: smoothed")
 
     def choose(self, path):
         self.js("document.getElementById('menuloadgame').click()")
@@ -797,6 +819,11 @@ class EveryScreen(OneBrowser):
                         const e = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
                         return !!e && !!e.closest(arguments[0]);""", frame), f"{what} is not over the game")
                     self.driver.save_screenshot(os.path.join(SHOTS, f"{name}-{what}.png"))
+                    if what == "help":
+                        self.driver.find_elements(By.CSS_SELECTOR, frame + " button.topic")[2].click()  # the rules
+                        self.assert_picture_crisp(frame, "block4")
+                    elif what == "victory":
+                        self.assert_picture_crisp(frame, "victory_face")
                     closes()
                     self.assertEqual(self.rects(frame), [], f"{what} did not close")
         self.assertEqual(self.console_errors(), [])
@@ -842,6 +869,166 @@ class EveryScreen(OneBrowser):
                 self.tap("#touch1")
                 self.assertEqual(self.state()["points"], walked, "left and right again took a coin twice")
         self.assertEqual(self.console_errors(), [])
+
+
+
+class OfflineAndInstallable(OneBrowser):
+    """A copy of the build on a server of its own, rebuilt and switched off as the test goes."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.site = os.path.join(cls.tmp, "site")
+        shutil.copytree(WEB, cls.site)
+        cls.requests = []
+        cls.site_port = free_port()
+        cls.site_server = serve(cls.site, cls.site_port, cls.requests)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.site_server.shutdown()
+        cls.site_server.server_close()
+        super().tearDownClass()
+
+    def open_site(self):
+        self.driver.get(f"http://127.0.0.1:{self.site_port}/index.html?clock=test")
+        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script("return document.body.dataset.ready"))
+
+    def version(self):
+        with open(os.path.join(self.site, "sw.js"), encoding="utf-8") as f:
+            return re.search(r'const VERSION = "([0-9a-f]+)"', f.read()).group(1)
+
+    def kept(self):
+        """{cache name: {path: bytes}} of everything the page's origin keeps."""
+        return self.driver.execute_async_script("""const done = arguments[arguments.length - 1];
+            (async () => {
+                const out = {};
+                for (const name of await caches.keys()) {
+                    const cache = await caches.open(name);
+                    out[name] = {};
+                    for (const request of await cache.keys()) {
+                        const r = await cache.match(request);
+                        out[name][new URL(request.url).pathname.slice(1)] = (await r.arrayBuffer()).byteLength;
+                    }
+                }
+                return out;
+            })().then(done, (e) => done(String(e)));""")
+
+    def update(self):
+        """Asks for the worker anew; the state the new one reaches ('installed' or 'redundant'), or None."""
+        return self.driver.execute_async_script("""const done = arguments[arguments.length - 1];
+            navigator.serviceWorker.getRegistration().then(async (r) => {
+                await r.update().catch(() => {});
+                const w = r.installing || r.waiting;
+                if (!w)
+                    return done(null);
+                if (w.state !== 'installing')
+                    return done(w.state);
+                w.addEventListener('statechange', () => { if (w.state !== 'installing') done(w.state); });
+            });""")
+
+    def served(self, path):
+        return self.driver.execute_async_script("""const done = arguments[arguments.length - 1];
+            fetch(arguments[0]).then((r) => r.text()).then(done, (e) => done('failed: ' + e));""", path)
+
+    def wait_active(self):
+        self.assertTrue(self.driver.execute_async_script("""const done = arguments[arguments.length - 1];
+            navigator.serviceWorker.ready.then((r) => {
+                const w = r.active;
+                if (w.state === 'activated')
+                    return done(true);
+                w.addEventListener('statechange', () => { if (w.state === 'activated') done(true); });
+            });"""))
+
+    def rebuild(self, change):
+        """A new build of the copy: `change` edits its files, then the worker is made anew."""
+        change()
+        subprocess.run(["sh", OFFLINE_TOOL, self.site], check=True)
+
+    def test_after_one_visit_it_plays_offline_and_a_new_build_replaces_what_was_kept(self):
+        self.emulate(390, 844, 3, True)
+        self.open_site()
+        self.wait_active()
+        # Kept: the build's files, each whole, in one place named by its version; nothing else.
+        files = {}
+        for folder, _, names in os.walk(self.site):
+            for n in names:
+                path = os.path.relpath(os.path.join(folder, n), self.site)
+                if path != "sw.js":
+                    files[path] = os.path.getsize(os.path.join(folder, n))
+        kept = self.kept()
+        self.assertEqual(kept, {"kemuret-" + self.version(): files})
+        print(f"\nkept offline: {len(files)} files, {sum(files.values())} bytes", file=sys.stderr)
+
+        # No network: the browser's offline switch. The server stays, to see that nothing reaches it.
+        self.cdp("Network.enable")
+        self.cdp("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                 uploadThroughput=-1)
+        del self.requests[:]
+        self.open_site()
+        self.play_recorded_win(recorded_win_of_world_1())
+        self.assertEqual(self.state()["world"], 2, "world 1 was not played to its end offline")
+        self.assertEqual(self.requests, [])
+        self.cdp("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                 uploadThroughput=-1)
+
+        old, marker = self.version(), "/* neu gebaut */\n"
+        original = {}
+        for name in ("page.css", "kemuret-engine.js"):
+            with open(os.path.join(self.site, name), "rb") as f:
+                original[name] = f.read()
+
+        def write(name, data):
+            with open(os.path.join(self.site, name), "wb") as f:
+                f.write(data)
+
+        # A server caught halfway through a new build: a new worker, but an engine of neither build.
+        self.rebuild(lambda: write("page.css", original["page.css"] + marker.encode()))
+        write("kemuret-engine.js", original["kemuret-engine.js"] + b"\n// halb\n")
+        self.assertEqual(self.update(), "redundant")
+        self.assertEqual(list(self.kept()), ["kemuret-" + old])
+        self.open_site()
+        self.assertFalse(marker in self.served("page.css"), "a worker of a broken build serves the page")
+        # The whole new build: it is kept beside the old one, but the page open stays with its own.
+        write("kemuret-engine.js", original["kemuret-engine.js"])
+        self.assertEqual(self.update(), "installed")
+        self.assertNotEqual(self.version(), old)
+        self.assertFalse(marker in self.served("page.css"), "the open page got a file of the new build")
+        self.assertEqual(self.served("kemuret-engine.js"), original["kemuret-engine.js"].decode())
+        # Once no page of the old build is left, the new one takes over, and the old files go.
+        self.driver.get("about:blank")
+        deadline = time.time() + 10
+        while True:
+            self.open_site()
+            if marker in self.served("page.css"):
+                break
+            self.assertLess(time.time(), deadline, "the new build was not served")
+            self.driver.get("about:blank")
+            time.sleep(0.2)
+        self.wait_active()
+        self.assertEqual(list(self.kept()), ["kemuret-" + self.version()])
+        self.keys(Keys.F1)
+        self.assertEqual(self.state()["world"], 1)
+        self.assertEqual(self.console_errors(), [])
+
+    def test_the_manifest_makes_it_installable_with_the_games_own_icon(self):
+        self.emulate(1280, 720, 1, False)
+        self.open_site()
+        self.wait_active()
+        manifest = self.cdp("Page.getAppManifest")
+        self.assertEqual(manifest["errors"], [])
+        data = json.loads(manifest["data"])
+        self.assertEqual((data["name"], data["lang"]), ("Der Tempel des Kemuret", "de"))
+        self.assertTrue(data["description"])
+        self.assertEqual(self.cdp("Page.getInstallabilityErrors")["installabilityErrors"], [])
+        iw, ih, icon = read_xpm(WINDOW_ICON)
+        self.assertTrue(data["icons"])
+        for entry in data["icons"]:
+            w, h, rows = read_png(os.path.join(self.site, entry["src"]))
+            self.assertEqual(entry["sizes"], f"{w}x{h}")
+            self.assertEqual((w % iw, h % ih), (0, 0), "not a whole multiple of the window icon")
+            for y in range(h):
+                self.assertEqual(rows[y], [icon[y * ih // h][x * iw // w] for x in range(w)], f"{entry['src']} row {y}")
 
 
 
