@@ -618,24 +618,26 @@ def png_rows(data):
 
 
 class OneBrowser(PageTest):
-    """One browser for all screens, emulating each in turn."""
+    """One browser for all screens, emulating each in turn; each class of checks has its own server."""
+    shared = None
 
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.mkdtemp(prefix="kemuret-web-test-")
         cls.port = free_port()
         cls.server = serve(WEB, cls.port)
-        cls.driver = chromium(1)
-        cls.driver.set_script_timeout(30)
+        if OneBrowser.shared is None:
+            OneBrowser.shared = chromium(1)
+            OneBrowser.shared.set_script_timeout(30)
+        cls.driver = OneBrowser.shared
         os.makedirs(SHOTS, exist_ok=True)
 
     @classmethod
     def tearDownClass(cls):
-        cls.driver.quit()
         cls.server.shutdown()
         cls.server.server_close()
-        shutil.rmtree(cls.driver.profile_dir, ignore_errors=True)
         shutil.rmtree(cls.tmp, ignore_errors=True)
+
 
     def cdp(self, method, **params):
         return self.driver.execute_cdp_cmd(method, params)
@@ -741,6 +743,12 @@ class OneBrowser(PageTest):
     def choose(self, path):
         self.js("document.getElementById('menuloadgame').click()")
         self.driver.find_element(By.CSS_SELECTOR, "#modal input[type=file]").send_keys(path)
+
+
+def tearDownModule():
+    if OneBrowser.shared is not None:
+        OneBrowser.shared.quit()
+        shutil.rmtree(OneBrowser.shared.profile_dir, ignore_errors=True)
 
 
 class EveryScreen(OneBrowser):
@@ -870,6 +878,23 @@ class EveryScreen(OneBrowser):
                 self.assertEqual(self.state()["points"], walked, "left and right again took a coin twice")
         self.assertEqual(self.console_errors(), [])
 
+
+    def test_turning_the_phone_lays_the_game_and_its_windows_out_anew(self):
+        self.emulate(390, 844, 3, True)
+        self.open()
+        self.js("document.getElementById('menuhow').click()")
+        for width, height in ((844, 390), (390, 844)):
+            self.emulate(width, height, 3, True)
+            WebDriverWait(self.driver, 5).until(lambda d: self.viewport() == [width, height])
+            time.sleep(0.2)  # the resize event
+            for part in ("#game", "#touch .arrow", "#windows .help", "#windows .help button"):
+                for rect in self.rects(part):
+                    self.assert_inside(part, rect, [width, height])
+            arrow, field = self.rects("#touch1")[0], self.rects("#screen")[0]
+            if height > width:
+                self.assertGreaterEqual(arrow[1], field[3])
+            else:
+                self.assertGreaterEqual(arrow[0], field[2])
 
 
 class OfflineAndInstallable(OneBrowser):
