@@ -822,6 +822,8 @@ class EveryScreen(OneBrowser):
                     self.assert_inside(what, frames[0], [width, height])
                     for rect in self.rects(frame + " button"):
                         self.assert_inside(what + "'s button", rect, [width, height])
+                        if phone and frame.startswith("#modal"):
+                            self.assertGreaterEqual(rect[3] - rect[1], 40, f"{what}'s button too low for a finger")
                     # Over the game: its middle is the window's, not the game's under it.
                     self.assertTrue(self.js("""const r = document.querySelector(arguments[0]).getBoundingClientRect();
                         const e = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
