@@ -66,7 +66,7 @@ play-web: web
 # The page in a real headless Chromium, held against the desktop's own drawing.
 test-web: build web
 	@./scripts/quietly.sh build/test-web.log "Testing the web edition in Chromium (log: build/test-web.log)" \
-		/usr/bin/python3 web/test/test_page.py build/web build/bin/kemuret-web-reference worlds
+		/usr/bin/python3 tests/web/test_page.py build/web build/bin/kemuret-web-reference worlds
 	@grep -E "^Ran |^OK" build/test-web.log
 
 # A 41-guard tick as WebAssembly (node) against native, and the page's weight.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/application.h"
-#include "ui/mainwindow.h"
+#include "ui/game/mainwindow.h"
+#include "ui/program/application.h"
 
 int main(int argc, char* argv[])
 {

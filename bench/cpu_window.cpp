@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "guard_field.h"
-#include "ui/mainwindow.h"
+#include "ui/game/mainwindow.h"
 
 int main(int argc, char* argv[])
 {

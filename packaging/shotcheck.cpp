@@ -15,7 +15,7 @@
 #include "game/files/worldfile.h"
 #include "game/rules/tiles.h"
 #include "game/rules/worldcodec.h"
-#include "ui/pictures.h"
+#include "ui/paint/pictures.h"
 
 namespace {
 

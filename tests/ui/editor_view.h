@@ -3,8 +3,8 @@
 #pragma once
 
 #include "game/rules/tiles.h"
-#include "ui/editorfield.h"
-#include "ui/editorwindow.h"
+#include "ui/editor/editorfield.h"
+#include "ui/editor/editorwindow.h"
 
 namespace kemuret::testing {
 

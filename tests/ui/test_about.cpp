@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "ui/aboutwindow.h"
-#include "ui/mainwindow.h"
-#include "ui/picturebox.h"
-#include "ui/pictures.h"
-#include "ui/twips.h"
+#include "ui/game/mainwindow.h"
+#include "ui/paint/pictures.h"
+#include "ui/widgets/picturebox.h"
+#include "ui/widgets/twips.h"
+#include "ui/windows/aboutwindow.h"
 
 using namespace kemuret::ui;
 

@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ui/application.h"
-#include "ui/mainwindow.h"
+#include "ui/game/mainwindow.h"
+#include "ui/program/application.h"
 #include "world_rows.h"
 
 using namespace kemuret;

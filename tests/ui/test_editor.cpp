@@ -20,11 +20,11 @@
 
 #include "editor_view.h"
 #include "game/edit/worldedit.h"
-#include "ui/editorfield.h"
-#include "ui/editorwindow.h"
-#include "ui/mainwindow.h"
-#include "ui/palette.h"
-#include "ui/pictures.h"
+#include "ui/editor/editorfield.h"
+#include "ui/editor/editorwindow.h"
+#include "ui/editor/palette.h"
+#include "ui/game/mainwindow.h"
+#include "ui/paint/pictures.h"
 #include "world_rows.h"
 
 using namespace kemuret;

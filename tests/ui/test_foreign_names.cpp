@@ -17,9 +17,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ui/editorwindow.h"
-#include "ui/filenames.h"
-#include "ui/mainwindow.h"
+#include "ui/editor/editorwindow.h"
+#include "ui/game/mainwindow.h"
+#include "ui/program/filenames.h"
 
 using namespace kemuret;
 using namespace kemuret::ui;

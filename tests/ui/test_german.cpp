@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "ui/application.h"
-#include "ui/mainwindow.h"
+#include "ui/game/mainwindow.h"
+#include "ui/program/application.h"
 
 using namespace kemuret;
 using namespace kemuret::ui;

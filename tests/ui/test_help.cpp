@@ -11,13 +11,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ui/aboutwindow.h"
-#include "ui/helpwindow.h"
-#include "ui/mainwindow.h"
-#include "ui/picturebox.h"
-#include "ui/pictures.h"
-#include "ui/twips.h"
-#include "ui/victorywindow.h"
+#include "ui/game/mainwindow.h"
+#include "ui/paint/pictures.h"
+#include "ui/widgets/picturebox.h"
+#include "ui/widgets/twips.h"
+#include "ui/windows/aboutwindow.h"
+#include "ui/windows/helpwindow.h"
+#include "ui/windows/victorywindow.h"
 
 using namespace kemuret::ui;
 

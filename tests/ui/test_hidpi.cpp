@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ui/mainwindow.h"
-#include "ui/panels.h"
+#include "ui/game/mainwindow.h"
+#include "ui/widgets/panels.h"
 #include "world_rows.h"
 
 using namespace kemuret::ui;

@@ -17,9 +17,9 @@
 #include <functional>
 
 #include "../game/game_probe.h"
-#include "ui/mainwindow.h"
-#include "ui/panels.h"
-#include "ui/pictures.h"
+#include "ui/game/mainwindow.h"
+#include "ui/paint/pictures.h"
+#include "ui/widgets/panels.h"
 #include "world_rows.h"
 
 using namespace kemuret;

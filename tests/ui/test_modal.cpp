@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "../game/game_probe.h"
-#include "ui/editorwindow.h"
-#include "ui/mainwindow.h"
-#include "ui/panels.h"
+#include "ui/editor/editorwindow.h"
+#include "ui/game/mainwindow.h"
+#include "ui/widgets/panels.h"
 #include "world_rows.h"
 
 using namespace kemuret;

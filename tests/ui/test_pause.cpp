@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ui/gameview.h"
-#include "ui/mainwindow.h"
-#include "ui/panels.h"
-#include "ui/testplaywindow.h"
+#include "ui/editor/testplaywindow.h"
+#include "ui/game/gameview.h"
+#include "ui/game/mainwindow.h"
+#include "ui/widgets/panels.h"
 #include "world_rows.h"
 
 using namespace kemuret;

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QTest>
 
-#include "ui/pictures.h"
+#include "ui/paint/pictures.h"
 
 using namespace kemuret;
 using namespace kemuret::ui;

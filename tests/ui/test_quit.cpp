@@ -12,9 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ui/editorwindow.h"
-#include "ui/mainwindow.h"
-#include "ui/panels.h"
+#include "ui/editor/editorwindow.h"
+#include "ui/game/mainwindow.h"
+#include "ui/widgets/panels.h"
 #include "world_rows.h"
 
 using namespace kemuret;

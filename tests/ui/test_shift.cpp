@@ -5,15 +5,15 @@
 #include <QPointer>
 #include <QTest>
 
-#include "ui/editorfield.h"
-#include "ui/editorwindow.h"
-#include "ui/palette.h"
-#include "ui/panels.h"
-#include "ui/pictures.h"
-#include "ui/shiftdialog.h"
+#include "ui/editor/editorfield.h"
+#include "ui/editor/editorwindow.h"
+#include "ui/editor/palette.h"
+#include "ui/editor/shiftdialog.h"
+#include "ui/paint/pictures.h"
+#include "ui/widgets/panels.h"
 
 #include "editor_view.h"
-#include "ui/twips.h"
+#include "ui/widgets/twips.h"
 #include "world_rows.h"
 
 using namespace kemuret;

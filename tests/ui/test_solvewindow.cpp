@@ -11,11 +11,11 @@
 
 #include "../game/drawn_worlds.h"
 #include "game/solver/solver.h"
-#include "ui/editorfield.h"
-#include "ui/editorwindow.h"
-#include "ui/patroloverlay.h"
-#include "ui/solvewindow.h"
-#include "ui/testplaywindow.h"
+#include "ui/editor/editorfield.h"
+#include "ui/editor/editorwindow.h"
+#include "ui/editor/patroloverlay.h"
+#include "ui/editor/solvewindow.h"
+#include "ui/editor/testplaywindow.h"
 
 using namespace kemuret;
 using namespace kemuret::ui;

@@ -12,10 +12,10 @@
 #include <QTimer>
 
 #include "../game/game_probe.h"
-#include "ui/editorwindow.h"
-#include "ui/mainwindow.h"
-#include "ui/panels.h"
-#include "ui/testplaywindow.h"
+#include "ui/editor/editorwindow.h"
+#include "ui/editor/testplaywindow.h"
+#include "ui/game/mainwindow.h"
+#include "ui/widgets/panels.h"
 #include "world_rows.h"
 
 using namespace kemuret;

@@ -4,8 +4,8 @@
 #include <QPaintEvent>
 #include <QTest>
 
-#include "ui/pictures.h"
-#include "ui/tilegrid.h"
+#include "ui/paint/pictures.h"
+#include "ui/paint/tilegrid.h"
 
 using namespace kemuret;
 using namespace kemuret::ui;

@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ui/mainwindow.h"
-#include "ui/picturebox.h"
-#include "ui/pictures.h"
-#include "ui/twips.h"
-#include "ui/victorywindow.h"
+#include "ui/game/mainwindow.h"
+#include "ui/paint/pictures.h"
+#include "ui/widgets/picturebox.h"
+#include "ui/widgets/twips.h"
+#include "ui/windows/victorywindow.h"
 #include "world_rows.h"
 
 using namespace kemuret::ui;

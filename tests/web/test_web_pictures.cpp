@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QTest>
 
-#include "ui/pictures.h"
+#include "ui/paint/pictures.h"
 #include "web/tools/pictures.h"
 
 using namespace kemuret;

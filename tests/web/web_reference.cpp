@@ -11,8 +11,8 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "ui/application.h"
-#include "ui/mainwindow.h"
+#include "ui/game/mainwindow.h"
+#include "ui/program/application.h"
 
 int main(int argc, char* argv[])
 {

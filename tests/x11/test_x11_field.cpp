@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "bench/guard_field.h"
-#include "ui/application.h"
-#include "ui/mainwindow.h"
-#include "ui/panels.h"
+#include "ui/game/mainwindow.h"
+#include "ui/program/application.h"
+#include "ui/widgets/panels.h"
 
 using namespace kemuret;
 using namespace kemuret::ui;

@@ -12,15 +12,15 @@
 #include <functional>
 #include <optional>
 
-#include "ui/aboutwindow.h"
-#include "ui/application.h"
-#include "ui/editorwindow.h"
-#include "ui/helpwindow.h"
-#include "ui/mainwindow.h"
-#include "ui/shiftdialog.h"
-#include "ui/testplaywindow.h"
-#include "ui/twips.h"
-#include "ui/victorywindow.h"
+#include "ui/editor/editorwindow.h"
+#include "ui/editor/shiftdialog.h"
+#include "ui/editor/testplaywindow.h"
+#include "ui/game/mainwindow.h"
+#include "ui/program/application.h"
+#include "ui/widgets/twips.h"
+#include "ui/windows/aboutwindow.h"
+#include "ui/windows/helpwindow.h"
+#include "ui/windows/victorywindow.h"
 
 // Last: Xlib defines names such as None, Status and Bool as macros.
 #include <X11/Xatom.h>

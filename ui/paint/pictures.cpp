@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/paint/pictures.h"
+
+#include <QImage>
+#include <QPainter>
+#include <array>
+#include <vector>
+
+namespace kemuret::ui {
+
+QPixmap assetPixmap(const QString& name)
+{
+    QPixmap p(QStringLiteral(":/") + name);
+    if (p.isNull())
+        qWarning("kemuret: picture %s is missing", qPrintable(name));
+    return p;
+}
+
+namespace {
+
+const std::vector<QPixmap>& fieldPictures()
+{
+    static const std::vector<QPixmap> pics = [] {
+        std::vector<QPixmap> v(kPictureCount);
+        for (int k = 0; k < 8; ++k)
+            v[pictureId(block(k))] = assetPixmap(QStringLiteral("block%1.xpm").arg(k));
+        for (int h = 0; h < 4; ++h) {
+            v[pictureId(player(h))] = assetPixmap(QStringLiteral("player%1.xpm").arg(h));
+            v[pictureId(waechter(h))] = assetPixmap(QStringLiteral("waechter%1.xpm").arg(h));
+        }
+        v[pictureId(Picture::DoorOpen)] = assetPixmap(QStringLiteral("door.xpm"));
+        return v;
+    }();
+    return pics;
+}
+
+}  // namespace
+
+const QPixmap& picture(Picture p)
+{
+    return fieldPictures()[pictureId(p)];
+}
+const QPixmap& blockPixmap(int k)
+{
+    return picture(block(k));
+}
+const QPixmap& playerPixmap(int heading)
+{
+    return picture(player(heading));
+}
+const QPixmap& waechterPixmap(int heading)
+{
+    return picture(waechter(heading));
+}
+const QPixmap& doorPixmap()
+{
+    return picture(Picture::DoorOpen);
+}
+
+QImage drawDigit(int d)
+{
+    // Segments: a top, b upper right, c lower right, d bottom, e lower left, f upper left, g middle.
+    static constexpr std::array<const char*, 10> lit = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                                                        "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
+    const QColor on(0, 255, 0), off(0, 101, 0);
+    QImage img(6, 11, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    const QString segs = d >= 0 ? QString::fromLatin1(lit[d]) : QString();
+    auto colour = [&](char s) { return segs.contains(QLatin1Char(s)) ? on : off; };
+    for (int x = 1; x <= 4; ++x) {
+        img.setPixelColor(x, 0, colour('a'));
+        img.setPixelColor(x, 5, colour('g'));
+        img.setPixelColor(x, 10, colour('d'));
+    }
+    for (int y = 1; y <= 4; ++y) {
+        img.setPixelColor(0, y, colour('f'));
+        img.setPixelColor(5, y, colour('b'));
+    }
+    for (int y = 6; y <= 9; ++y) {
+        img.setPixelColor(0, y, colour('e'));
+        img.setPixelColor(5, y, colour('c'));
+    }
+    return img;
+}
+
+const QPixmap& numberPixmap(int k)
+{
+    static const std::vector<QPixmap> numbers = [] {
+        std::vector<QPixmap> v;
+        for (int i = 0; i <= 10; ++i) v.push_back(QPixmap::fromImage(drawDigit(i - 1)));
+        return v;
+    }();
+    return numbers[static_cast<std::size_t>(k)];
+}
+
+const QPixmap& computerPixmap()
+{
+    static const QPixmap p = assetPixmap(QStringLiteral("computer.xpm"));
+    return p;
+}
+
+QIcon gameIcon()
+{
+    return QIcon(assetPixmap(QStringLiteral("pyramid_icon.xpm")));
+}
+QIcon helpIcon()
+{
+    return QIcon(assetPixmap(QStringLiteral("help_icon.xpm")));
+}
+
+}  // namespace kemuret::ui
