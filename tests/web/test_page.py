@@ -898,6 +898,26 @@ class EveryScreen(OneBrowser):
             else:
                 self.assertGreaterEqual(arrow[0], field[2])
 
+    def test_the_about_windows_soldier_walks_round_it_at_its_own_size(self):
+        # On a phone the about window is drawn larger than the game: the soldier goes by its size.
+        self.emulate(390, 844, 3, True)
+        self.open()
+        self.js("document.getElementById('menuabout').click()")
+        self.assertGreater(self.js("return parseFloat(getComputedStyle(document.querySelector('#windows .about'))"
+                                   ".getPropertyValue('--u'))"),
+                           self.js("return parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--u'))"))
+        # It turns at the top and left edges by fixed distances (a little past them), at the right and
+        # bottom ones by the window's size: there it never leaves the window.
+        frame = self.rects("#windows .about")[0]
+        corners = set()
+        for _ in range(30):
+            left, top, right, bottom = self.rects("#windows .about .body > .picture")[0]
+            self.assertTrue(right <= frame[2] + 0.5 and bottom <= frame[3] + 0.5,
+                            f"the soldier {[left, top, right, bottom]} walked out of {frame}")
+            corners.add((left - frame[0] < (frame[2] - frame[0]) / 2, top - frame[1] < (frame[3] - frame[1]) / 2))
+            time.sleep(0.05)
+        self.assertGreaterEqual(len(corners), 3, "the soldier did not walk round the window")
+
 
 class OfflineAndInstallable(OneBrowser):
     """A copy of the build on a server of its own, rebuilt and switched off as the test goes."""
