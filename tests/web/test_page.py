@@ -589,6 +589,7 @@ SCREENS = [
     ("phone-upright-360x640", 360, 640, 1, True),
     ("phone-upright-390x844", 390, 844, 3, True),
     ("phone-sideways-844x390", 844, 390, 3, True),
+    ("phone-sideways-640x360-2x", 640, 360, 2, True),
     ("desktop-1280x720", 1280, 720, 1, False),
     ("desktop-1280x800-2x", 1280, 800, 2, False),
 ]
