@@ -14,6 +14,12 @@ let gameUnit = 1;
 const ratio = () => window.devicePixelRatio || 1;
 const touchScreen = () => document.body.classList.contains("touch-screen");
 const wholeDevicePixels = (u) => Math.abs(u * ratio() - Math.round(u * ratio())) < 1e-6 && u * ratio() >= 1;
+// The browser shows a canvas in whole CSS pixels: one sized between two is stretched by a device
+// pixel, doubling a row. So at whole device pixels a canvas is a whole number of CSS pixels, its
+// picture in the top-left corner and the rest of it (less than one CSS pixel) left clear.
+const cssPixels = (pictures, u) => (wholeDevicePixels(u) ? Math.ceil(pictures * u - 1e-6) : pictures * u);
+// A canvas's own pixels: those device pixels, or below one device pixel the picture's own.
+const canvasPixels = (pictures, u) => (wholeDevicePixels(u) ? Math.round(cssPixels(pictures, u) * ratio()) : pictures);
 // Whole CSS pixels, so that nothing starts between two device pixels (and the windows' drag,
 // which counts in whole pixels, moves them by exactly as far as the pointer goes).
 const snap = (px) => Math.max(0, Math.floor(px));
@@ -72,8 +78,8 @@ function fitFrame(frame) {
 }
 
 // The pictures in boxes and windows by the field's rule: each drawn anew at a whole number of
-// device pixels per picture pixel, in a canvas of whole CSS pixels; below one device pixel at
-// their own size, scaled nearest-neighbour.
+// device pixels per picture pixel; below one device pixel at their own size, scaled
+// nearest-neighbour (page.css: image-rendering).
 const originals = new WeakMap();
 function sharpen(picture, u) {
     let source = originals.get(picture);
@@ -85,15 +91,13 @@ function sharpen(picture, u) {
         originals.set(picture, source);
     }
     const k = wholeDevicePixels(u) ? Math.round(u * ratio()) : 1;
-    const css = (pictures) => (wholeDevicePixels(u) ? Math.ceil(pictures * u - 1e-6) : pictures * u);
-    const w = css(source.width), h = css(source.height);
-    picture.width = wholeDevicePixels(u) ? Math.round(w * ratio()) : source.width;
-    picture.height = wholeDevicePixels(u) ? Math.round(h * ratio()) : source.height;
+    picture.width = canvasPixels(source.width, u);
+    picture.height = canvasPixels(source.height, u);
     const ctx = picture.getContext("2d");
     ctx.imageSmoothingEnabled = false;
     ctx.drawImage(source, 0, 0, source.width * k, source.height * k);
-    picture.style.width = `${w}px`;
-    picture.style.height = `${h}px`;
+    picture.style.width = `${cssPixels(source.width, u)}px`;
+    picture.style.height = `${cssPixels(source.height, u)}px`;
 }
 const sharpenAll = (frame, u) => frame.querySelectorAll("canvas.picture").forEach((p) => sharpen(p, u));
 
@@ -106,14 +110,10 @@ export function fitGame(screen, width, height) {
     document.body.classList.toggle("upright", touchScreen() && h > w);
     game.style.left = "0px";
     game.style.top = "0px";
-    // The browser shows a canvas in whole CSS pixels: one of a size between two would be stretched
-    // by a device pixel, doubling a row. So the canvas is a whole number of CSS pixels, the game in
-    // its top-left corner and the rest of it (less than one CSS pixel) the window's grey.
-    const cssSize = (pictures, u) => (wholeDevicePixels(u) ? Math.ceil(pictures * u - 1e-6) : pictures * u);
     const setUnit = (u) => {
         root.style.setProperty("--u", `${u}px`);
-        screen.style.width = `${cssSize(width, u)}px`;
-        screen.style.height = `${cssSize(height, u)}px`;
+        screen.style.width = `${cssPixels(width, u)}px`;
+        screen.style.height = `${cssPixels(height, u)}px`;
     };
     gameUnit = largestUnit(Math.min(w / width, h / height), (u) => {
         setUnit(u);
@@ -124,10 +124,8 @@ export function fitGame(screen, width, height) {
     game.style.left = `${snap((w - r.width) / 2)}px`;
     game.style.top = `${snap((h - r.height) / 2)}px`;
     for (const frame of frames()) fitFrame(frame);
-    const scale = Math.max(1, Math.round(gameUnit * ratio()));
-    const canvasSize = (pictures) =>
-        (wholeDevicePixels(gameUnit) ? Math.round(cssSize(pictures, gameUnit) * ratio()) : pictures * scale);
-    return { unit: gameUnit, scale, width: canvasSize(width), height: canvasSize(height) };
+    const scale = wholeDevicePixels(gameUnit) ? Math.round(gameUnit * ratio()) : 1;
+    return { unit: gameUnit, scale, width: canvasPixels(width, gameUnit), height: canvasPixels(height, gameUnit) };
 }
 
 // One picture pixel of a box or window in CSS px.
@@ -142,7 +140,8 @@ const opened = new MutationObserver((records) => {
         for (const node of record.addedNodes) {
             if (!node.classList)
                 continue;
-            if (node.classList.contains("window") && (node.parentElement === windowLayer || node.parentElement === modalLayer))
+            const layer = node.parentElement;
+            if (node.classList.contains("window") && (layer === windowLayer || layer === modalLayer))
                 fitFrame(node);
             else if (node.classList.contains("picture") && node.closest(".window"))
                 sharpen(node, unitOf(node.closest(".window")));
