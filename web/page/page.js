@@ -406,7 +406,7 @@ import "./touch.js";
         body.style.width = `calc(var(--u) * ${tw(clientW)})`;
         body.style.height = `calc(var(--u) * ${tw(clientH)})`;
         const origin = screen.getBoundingClientRect();
-        const unit = origin.width / W;
+        const unit = unitOf(document.documentElement);
         frame.style.left = `${Math.max(0, origin.left + window.scrollX + tw(left) * unit)}px`;
         frame.style.top = `${Math.max(0, origin.top + window.scrollY + tw(top) * unit - 18 * unit)}px`;
         draggable(frame, frame.querySelector(".caption"));
