@@ -2,9 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The web edition in a real headless Chromium (Debian's chromium and chromedriver through
 # python3-selenium). The page is served from build/web on a port of 8701-8799; the desktop's
-# own drawing of world 1 comes from kemuret-web-reference (Qt, offscreen).
+# own drawing of world 1 comes from kemuret-web-reference (Qt, offscreen). Phones and desktops
+# are emulated through the DevTools protocol, one browser for all of them. Screenshots go to
+# build/web-shots, or to the folder $KEMURET_WEB_SHOTS names.
 #
-#   /usr/bin/python3 tests/web/test_page.py BUILD_WEB_DIR REFERENCE_TOOL WORLDS_DIR
+#   /usr/bin/python3 tests/web/test_page.py BUILD_WEB_DIR REFERENCE_TOOL WORLDS_DIR [TEST...]
 import base64
 import functools
 import http.server
