@@ -13,12 +13,13 @@ configure: deps
 build: configure
 	@./scripts/quietly.sh build/build.log "Building (log: build/build.log)" cmake --build --preset dev -j $(JOBS)
 
+# In the player's own folder (scripts/play.sh), which starts with the shipped worlds.
 play: build
 	@if [ -z "$${DISPLAY:-}" ] && [ -z "$${WAYLAND_DISPLAY:-}" ]; then \
 		echo "kemuret: no display found - start it on a desktop, or headless with: xvfb-run -a make play"; \
 		exit 1; \
 	fi
-	@cd worlds && ../build/bin/kemuret
+	@./scripts/play.sh worlds build/bin/kemuret
 
 # Only the summary when every test passes; the failing tests with their output otherwise.
 test: build
@@ -58,10 +59,10 @@ fuzz: deps
 web: deps
 	@./scripts/quietly.sh build/web.log "Building the web edition (log: build/web.log)" ./web/build.sh
 
+# Serves build/web on 127.0.0.1:WEB_PORT without an access log (scripts/serve-web.py).
 WEB_PORT ?= 8700
 play-web: web
-	@echo "Der Tempel des Kemuret im Browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends the server)"
-	@/usr/bin/python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 -d build/web >/dev/null
+	@/usr/bin/python3 scripts/serve-web.py build/web $(WEB_PORT)
 
 # The page in a real headless Chromium, held against the desktop's own drawing.
 test-web: build web

@@ -17,7 +17,7 @@ for t in play editor check; do
     LLVM_PROFILE_FILE="$build/profiles/$t.profraw" "$build/bin/fuzz_$t" "$corpus/$t" 2>/dev/null
 done
 LLVM_PROFILE_FILE="$build/profiles/soak.profraw" "$build/bin/kemuret-soak" --events "$events" --seed 1 \
-    "$root"/worlds/*.dat
+    "$root"/worlds/game.dat
 llvm-profdata merge -o "$build/all.profdata" "$build"/profiles/*.profraw
 llvm-cov report "$build/bin/fuzz_play" -object "$build/bin/fuzz_editor" -object "$build/bin/fuzz_check" \
     -object "$build/bin/kemuret-soak" -instr-profile="$build/all.profdata" "$root"/game/*.cpp "$root"/game/*.h

@@ -19,15 +19,15 @@ for t in play editor check; do
     mkdir -p "$corpus/$t"
     cp "$root"/fuzz/seeds/$t/* "$corpus/$t/"
 done
-for f in "$root"/worlds/*.dat "$root"/worlds/*.gam; do
-    [ -f "$f" ] || continue
-    name=shipped-$(basename "$f")
+while read -r shipped; do
+    f=$root/worlds/$shipped
+    name=shipped-$shipped
     cp "$f" "$corpus/check/$name"
     { printf '\000\100'; printf '\001\001\002\002\004\004\003\003\000\000\004\004\001\002\003\000%.0s' 1 2 3 4; cat "$f"; } \
         >"$corpus/play/$name"
     { printf '\000\010'; printf '\000\001\001\005\001\006\002\000\007\001\003\000\005\000\010\000'; cat "$f"; } \
         >"$corpus/editor/$name"
-done
+done <"$root/worlds/shipped.txt"
 
 status=0
 pids=""
@@ -51,8 +51,8 @@ for t in play editor check; do
 done
 
 set --
-for f in "$root"/worlds/*.dat "$root"/worlds/*.gam; do
-    [ -f "$f" ] && set -- "$@" "$f"
-done
+while read -r shipped; do
+    set -- "$@" "$root/worlds/$shipped"
+done <"$root/worlds/shipped.txt"
 "$build/bin/kemuret-soak" --events "$events" --seed "$seed" "$@" || status=1
 exit $status

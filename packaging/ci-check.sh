@@ -44,9 +44,12 @@ for f in /usr/games/kemuret /usr/games/kemuret-check /usr/games/kemuret-solve \
     /usr/share/icons/hicolor/128x128/apps/$id.png; do
     grep -qx "$f" "$root/build-package/contents" || fail "$f is not in the package"
 done
-for f in worlds/*.gam worlds/*.wins; do
-    grep -qx "/usr/share/kemuret/${f#worlds/}" "$root/build-package/contents" || fail "$f is not in the package"
-done
+# The shipped worlds with their wins, and nothing else of worlds/.
+shipped=$(while read -r name; do printf '/usr/share/kemuret/%s\n/usr/share/kemuret/%s.wins\n' "$name" "${name%.*}"; done \
+    <worlds/shipped.txt | sort)
+worlds_in_package=$(grep '^/usr/share/kemuret/.' "$root/build-package/contents" | sort)
+[ "$worlds_in_package" = "$shipped" ] \
+    || fail "the package's worlds are not those of worlds/shipped.txt: $worlds_in_package"
 # The description in English (Debian's rule), its first line a short phrase.
 description=$(dpkg-deb -f "$deb" Description)
 echo "$description" | grep -q "tile puzzle game" || fail "the description is not the English one: $description"
@@ -72,7 +75,8 @@ done
 man kemuret | grep -q "Der Tempel des Kemuret" || fail "man kemuret does not name the game"
 page=$(man -L de -w kemuret 2>&1)
 [ "$page" = /usr/share/man/de/man6/kemuret.6.gz ] || fail "man kemuret shows $page in German"
-report=$(/usr/games/kemuret-check /usr/share/kemuret/game.dat /usr/share/kemuret/*.gam 2>&1) \
+# shellcheck disable=SC2046 # one argument per shipped world file
+report=$(/usr/games/kemuret-check $(sed 's|^|/usr/share/kemuret/|' worlds/shipped.txt) 2>&1) \
     || fail "kemuret-check on the installed worlds: $report"
 report=$(/usr/games/kemuret-solve /usr/share/kemuret/game.dat 1 --replay "$(sed -n 1p /usr/share/kemuret/game.wins)" 2>&1) \
     || fail "kemuret-solve does not win world 1 with the installed recorded win: $report"

@@ -30,9 +30,32 @@ emcmake cmake -S web -B build/web-build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/web-build -j "${JOBS:-2}"
 
 cp build/web-build/kemuret-engine.js build/web-build/kemuret-engine.wasm "$out/"
-cp web/page/index.html web/page/page.js web/page/page.css "$out/"
+"${CXX:-c++}" -std=c++20 -O2 -Wall -Wextra -Wpedantic -I. web/tools/notice.cpp -o "$tools/kemuret-web-notice"
+"$tools/kemuret-web-notice" >"$tools/notice.html"
+# The page with the licence notice in the desktop game's words.
+sed -e "/<!-- licence notice -->/{r $tools/notice.html" -e 'd;}' web/page/index.html >"$out/index.html.new"
+grep -q "$(sed -n 1p "$tools/notice.html")" "$out/index.html.new"
+mv "$out/index.html.new" "$out/index.html"
+cp web/page/page.js web/page/page.css "$out/"
 cp web/page/fit.js web/page/touch.js web/page/offline.js web/page/manifest.webmanifest "$out/"
+# The source beside the page: the tracked files of this tree as they are now.
+archive=$("$tools/kemuret-web-notice" --archive)
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    # A tracked file deleted in the tree is not there to archive.
+    # shellcheck disable=SC2016 # the inner shell expands them
+    git ls-files -z | xargs -0 sh -c 'for f; do if [ -e "$f" ]; then printf "%s\0" "$f"; fi; done' sh >"$tools/files"
+else
+    find . -path ./build -prune -o -path './build-*' -prune -o -type f -print0 >"$tools/files"
+fi
+tar --null -T "$tools/files" --sort=name --owner=0 --group=0 --numeric-owner --mtime=@0 \
+    --transform 's|^\./||;s|^|kemuret/|' -cf - | gzip -9n >"$out/$archive.new"
+mv "$out/$archive.new" "$out/$archive"
+# The shipped worlds and nothing else: a world left from an earlier build goes.
+rm -rf "$out/worlds"
 mkdir -p "$out/worlds"
-cp worlds/game.dat worlds/*.gam "$out/worlds/"
-# After every other file: the worker lists what the build holds.
-sh web/tools/offline.sh "$out"
+while read -r name; do
+    cp "worlds/$name" "$out/worlds/"
+done <worlds/shipped.txt
+# After every other file: the worker lists what the build holds for playing offline; the source
+# archive only the network serves.
+sh web/tools/offline.sh "$out" "$archive"

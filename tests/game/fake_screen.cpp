@@ -53,14 +53,11 @@ int shippedWorldCount()
 
 std::vector<std::filesystem::path> shippedWorldFiles()
 {
-    std::vector<std::filesystem::path> chapters;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(KEMURET_SOURCE_DIR "/worlds", ec))
-        if (entry.path().extension() == ".gam")
-            chapters.push_back(entry.path());
-    std::sort(chapters.begin(), chapters.end());
-    chapters.insert(chapters.begin(), kShippedWorlds);
-    return chapters;
+    const std::filesystem::path folder = std::filesystem::path(kShippedWorlds).parent_path();
+    std::vector<std::filesystem::path> files;
+    std::ifstream list(folder / "shipped.txt");
+    for (std::string name; std::getline(list, name);) files.push_back(folder / name);
+    return files;
 }
 
 std::filesystem::path winsOf(const std::filesystem::path& worldFile)

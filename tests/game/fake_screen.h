@@ -122,7 +122,7 @@ std::vector<std::string> areaRows(const Game& g);
 constexpr const char* kShippedWorlds = KEMURET_SOURCE_DIR "/worlds/game.dat";
 constexpr const char* kShippedWins = KEMURET_SOURCE_DIR "/worlds/game.wins";
 int shippedWorldCount();
-// Every world file shipped in worlds/: game.dat first, then the chapter files (*.gam) by name.
+// Every shipped world file, as worlds/shipped.txt lists them: game.dat first, then the chapters.
 std::vector<std::filesystem::path> shippedWorldFiles();
 // The recorded wins of a shipped world file: its name with ".wins" instead of its ending.
 std::filesystem::path winsOf(const std::filesystem::path& worldFile);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every world of every shipped world file (game.dat and the chapter files *.gam) has a
+// Every world of every shipped world file (worlds/shipped.txt: game.dat and the chapters) has a
 // recorded win in the file of the same name ending in ".wins" (line n for world n),
 // replayed here through the real rules, one case per world: a changed world or a changed
 // rule that breaks a win names the file and the world that broke.
@@ -8,6 +8,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include "fake_screen.h"
@@ -65,6 +66,33 @@ std::string shippedCaseName(const ::testing::TestParamInfo<ShippedWorld>& info)
 }
 
 }  // namespace
+
+// worlds/shipped.txt is the one list of the shipped worlds (the tests, CI, the web edition
+// and the package read it): game.dat first, plain names of files that are there, each once,
+// and every world file in worlds/ with recorded wins beside it is on it. A world a player
+// saved there has none and stays off it.
+TEST(ShippedList, NamesTheShippedWorldsOnce)
+{
+    const std::vector<std::filesystem::path> files = shippedWorldFiles();
+    ASSERT_FALSE(files.empty()) << "worlds/shipped.txt lists nothing";
+    EXPECT_EQ(files.front(), std::filesystem::path(kShippedWorlds));
+    const std::filesystem::path folder = files.front().parent_path();
+    std::set<std::filesystem::path> listed;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.string());
+        EXPECT_EQ(file.parent_path(), folder);
+        EXPECT_TRUE(file.extension() == ".gam" || file.extension() == ".dat");
+        EXPECT_TRUE(std::filesystem::is_regular_file(file));
+        EXPECT_TRUE(listed.insert(file).second) << "listed twice";
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".wins") {
+            const std::filesystem::path stem = std::filesystem::path(entry.path()).replace_extension();
+            EXPECT_TRUE(listed.count(std::filesystem::path(stem).replace_extension(".gam")) ||
+                        listed.count(std::filesystem::path(stem).replace_extension(".dat")))
+                << entry.path() << " has no world on worlds/shipped.txt";
+        }
+}
 
 TEST(Recordings, OneForEveryWorldOfEveryShippedFile)
 {

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "ui/game/mainwindow.h"
 #include "ui/program/application.h"
@@ -241,6 +242,15 @@ private slots:
     {
         QTemporaryDir dir;
         const std::string bytes = QFile::encodeName(dir.path()).toStdString() + "/welt\xe4.gam";
+        // QTemporaryDir cannot remove a name Qt cannot carry: the file goes first, on any exit.
+        struct RemoveFile {
+            std::filesystem::path path;
+            ~RemoveFile()
+            {
+                std::error_code ignored;
+                std::filesystem::remove(path, ignored);
+            }
+        } removeFile{bytes};
         const QByteArray world = kemuret::testing::worldFileBytes({kemuret::testing::world({"4 2 5"})});
         {
             std::ofstream out(std::filesystem::path(bytes), std::ios::binary);

@@ -19,6 +19,7 @@
 #include <csignal>
 
 #include "editor_view.h"
+#include "file_dialog.h"
 #include "game/edit/worldedit.h"
 #include "ui/editor/editorfield.h"
 #include "ui/editor/editorwindow.h"
@@ -688,8 +689,7 @@ void TestEditor::mainWindowOpensTheEditorOnce()
         if (answer.isEmpty()) {
             QMetaObject::invokeMethod(d, &QDialog::reject, Qt::QueuedConnection);
         } else {
-            d->selectFile(answer);
-            QMetaObject::invokeMethod(d, &QDialog::accept, Qt::QueuedConnection);
+            QVERIFY(kemuret::testing::typeAndAccept(d, answer));
         }
     });
     answerer.start(5);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "file_dialog.h"
 #include "ui/editor/editorwindow.h"
 #include "ui/game/mainwindow.h"
 #include "ui/program/filenames.h"
@@ -54,8 +55,8 @@ private:
             listed = d->directory().entryList(QDir::Files);
             if (auto* combo = d->findChild<QComboBox*>(QStringLiteral("lookInCombo")))
                 lookIn = combo->currentText();
-            d->selectFile(name_);
-            QMetaObject::invokeMethod(d, &QDialog::accept, Qt::QueuedConnection);
+            if (!kemuret::testing::typeAndAccept(d, name_))
+                QMetaObject::invokeMethod(d, &QDialog::reject, Qt::QueuedConnection);
         } else if (auto* b = qobject_cast<QMessageBox*>(w)) {
             boxes << b->text();
             const QString want = buttons_.isEmpty() ? QString() : buttons_.takeFirst();

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "game/rules/licence.h"
 #include "ui/game/mainwindow.h"
 #include "ui/paint/pictures.h"
 #include "ui/widgets/picturebox.h"
@@ -94,6 +95,7 @@ private slots:
     void keyboardPressWorksLikeAClick();
     void texts_data();
     void texts();
+    void licenceNoticeOnTheAboutPage();
     void rulePictures();
     void pictures();
     void editorLinesAreWhite();
@@ -382,6 +384,46 @@ void TestHelp::texts()
                                          int(label->alignment()) | Qt::TextWordWrap, label->text());
     QVERIFY2(need.width() <= label->width() && need.height() <= label->height(),
              qPrintable(QStringLiteral("needs %1 x %2").arg(need.width()).arg(need.height())));
+}
+
+// The licence notice, in the words every front end shows, paragraph by paragraph below the
+// heading of the page about the program: each whole and on the page, none over another.
+void TestHelp::licenceNoticeOnTheAboutPage()
+{
+    HelpWindow w;
+    w.show();
+    QFrame* page = w.page(4);
+    QList<QLabel*> shown{page->findChild<QLabel*>(QStringLiteral("Label1(4)"))};
+    QVERIFY(shown.front());
+    QStringList texts;
+    for (std::size_t i = 0; i < kemuret::licence::kDesktopNotice.size(); ++i) {
+        auto* label = page->findChild<QLabel*>(QStringLiteral("Licence%1").arg(i + 1));
+        QVERIFY(label);
+        const std::string_view words = kemuret::licence::kDesktopNotice[i];
+        QCOMPARE(label->text(), QString::fromUtf8(words.data(), qsizetype(words.size())));
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(label->isVisibleTo(&w));
+        shown << label;
+        texts << label->text();
+    }
+    // What the notice has to say.
+    const QString all = texts.join(QLatin1Char(' '));
+    for (const char* must :
+         {"Copyright ©", "freie Software", "GPL-3.0-or-later", "KEINE GARANTIE", "Quelltext"})
+        QVERIFY2(all.contains(QString::fromUtf8(must)), must);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QLabel* label = shown[i];
+        const QRect need = QFontMetrics(label->font())
+                               .boundingRect(QRect(0, 0, label->width(), 10000),
+                                             int(label->alignment()) | Qt::TextWordWrap, label->text());
+        const QRect used(label->pos(), QSize(label->width(), need.height()));
+        QVERIFY2(need.width() <= label->width() && need.height() <= label->height(),
+                 qPrintable(label->objectName()));
+        QVERIFY2(page->rect().contains(used), qPrintable(label->objectName()));
+        if (i + 1 < shown.size())
+            QVERIFY2(used.bottom() < shown[i + 1]->y(),
+                     qPrintable(label->objectName() + " reaches the next"));
+    }
 }
 
 void TestHelp::rulePictures()

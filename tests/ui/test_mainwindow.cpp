@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "../game/game_probe.h"
+#include "file_dialog.h"
 #include "ui/game/mainwindow.h"
 #include "ui/paint/pictures.h"
 #include "ui/widgets/panels.h"
@@ -240,8 +241,7 @@ private slots:
                 filters = d->nameFilters();
                 directory = d->directory().absolutePath();
                 if (accept) {
-                    d->selectFile(first);
-                    static_cast<QDialog*>(d)->accept();  // public on QDialog
+                    QVERIFY(kemuret::testing::typeAndAccept(d, first));
                 } else {
                     d->reject();
                 }

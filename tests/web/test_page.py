@@ -10,6 +10,7 @@
 import base64
 import functools
 import http.server
+import io
 import json
 import os
 import re
@@ -17,10 +18,12 @@ import shutil
 import socket
 import struct
 import subprocess
+import tarfile
 import sys
 import tempfile
 import threading
 import time
+import urllib.request
 import unittest
 import zlib
 
@@ -33,10 +36,10 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 WEB, REFERENCE_TOOL, WORLDS = sys.argv[1:4] if len(sys.argv) >= 4 else ("", "", "")
+TREE = os.path.dirname(os.path.abspath(WORLDS or "."))
 SHOTS = os.environ.get("KEMURET_WEB_SHOTS") or os.path.join(os.path.dirname(os.path.abspath(WEB or ".")), "web-shots")
-HERE = os.path.dirname(os.path.abspath(__file__))
-OFFLINE_TOOL = os.path.join(HERE, "..", "..", "web", "tools", "offline.sh")
-WINDOW_ICON = os.path.join(HERE, "..", "..", "assets", "pyramid_icon.xpm")
+OFFLINE_TOOL = os.path.join(TREE, "web", "tools", "offline.sh")
+WINDOW_ICON = os.path.join(TREE, "assets", "pyramid_icon.xpm")
 
 # Where the desktop puts the two panels in the client area, and the cells in the field.
 FIELD_AT = (8, 8)
@@ -49,6 +52,23 @@ FAILURE = "Die Datei Game.dat wurde nicht gefunden. Gesucht wurde:\n"
 
 
 # ---------------------------------------------------------------- small helpers
+
+def licence_words():
+    """The constants of game/rules/licence.h, adjacent string literals joined: the words of the
+    desktop game's licence notice."""
+    with open(os.path.join(TREE, "game", "rules", "licence.h"), encoding="utf-8") as f:
+        source = f.read()
+    words = {}
+    for name, literals in re.findall(r'(k\w+) =\s*((?:"(?:[^"\\]|\\.)*"\s*)+);', source):
+        words[name] = "".join(re.findall(r'"((?:[^"\\]|\\.)*)"', literals))
+    return words
+
+
+def shipped_worlds():
+    """The shipped world files, as worlds/shipped.txt lists them."""
+    with open(os.path.join(WORLDS, "shipped.txt"), encoding="utf-8") as f:
+        return f.read().split("\n")[:-1]
+
 
 def read_png(path):
     """(width, height, rows of (r, g, b)) of an 8-bit, non-interlaced RGB or RGBA PNG."""
@@ -308,6 +328,30 @@ class WebPage(PageTest):
         self.assertTrue(origins)
         self.assertEqual(set(origins), {f"http://127.0.0.1:{self.port}"})
 
+    def test_the_licence_notice_in_the_games_words_links_the_source_of_this_tree(self):
+        self.open()
+        notice = self.driver.find_element(By.ID, "licence")
+        summary = notice.find_element(By.TAG_NAME, "summary")
+        self.assertEqual(summary.text, "Lizenz und Quelltext")
+        summary.click()
+        words = licence_words()
+        paragraphs = [p.text for p in notice.find_elements(By.TAG_NAME, "p")]
+        self.assertEqual(paragraphs, [words["kCopyright"], words["kFreeSoftware"], words["kNoWarranty"],
+                                      words["kSourceWeb"] + " " + words["kSourceArchive"]])
+        link = notice.find_element(By.TAG_NAME, "a")
+        self.assertEqual(link.get_attribute("href"), f"http://127.0.0.1:{self.port}/" + words["kSourceArchive"])
+        with urllib.request.urlopen(link.get_attribute("href")) as r:
+            archive = tarfile.open(fileobj=io.BytesIO(r.read()), mode="r:gz")
+        members = {m.name: m for m in archive.getmembers() if m.isfile()}
+        for name in ("LICENSE", "game/rules/licence.h", "web/page/index.html", "worlds/shipped.txt"):
+            self.assertIn("kemuret/" + name, members)
+        # The files of this tree, byte for byte.
+        for name, member in members.items():
+            self.assertTrue(name.startswith("kemuret/"), name)
+            with open(os.path.join(TREE, name[len("kemuret/"):]), "rb") as f:
+                self.assertEqual(archive.extractfile(member).read(), f.read(), name)
+        self.assertEqual(self.console_errors(), [])
+
     def test_f1_shows_world_1_cell_for_cell_as_the_desktop_draws_it(self):
         self.open()
         self.js("window.notReloaded = true")
@@ -457,8 +501,10 @@ class WebPage(PageTest):
         self.keys(Keys.ARROW_DOWN, Keys.ARROW_RIGHT)
         s = self.state()
         self.assertEqual((s["world"], s["points"]), (2, 11))
-        # A shipped chapter from the same box.
+        # A shipped chapter from the same box, which offers the shipped worlds.
         self.open_menu_entry("menuloadgame")
+        offered = [b.text for b in self.driver.find_elements(By.CSS_SELECTOR, "#modal .shipped button")]
+        self.assertEqual(offered, shipped_worlds())
         for b in self.driver.find_elements(By.CSS_SELECTOR, "#modal .shipped button"):
             if b.text == "kapitel2.gam":
                 b.click()
@@ -519,12 +565,19 @@ class WebPage(PageTest):
 
 
 class EngineInWebAssembly(unittest.TestCase):
+    def test_the_build_holds_the_shipped_worlds_and_nothing_else(self):
+        names = shipped_worlds()
+        self.assertEqual(names[0], "game.dat")
+        self.assertEqual(sorted(os.listdir(os.path.join(WEB, "worlds"))), sorted(names))
+        for name in names:
+            with open(os.path.join(WEB, "worlds", name), "rb") as built, open(os.path.join(WORLDS, name), "rb") as shipped:
+                self.assertEqual(built.read(), shipped.read(), name)
+
     def test_every_shipped_recorded_win_still_wins(self):
         replayer = os.path.join(os.path.dirname(os.path.abspath(WEB)), "web-build", "kemuret-replay-wins.js")
         files = []
-        for name in sorted(os.listdir(WORLDS)):
-            if name == "game.dat" or name.endswith(".gam"):
-                files += [name, os.path.splitext(name)[0] + ".wins"]
+        for name in shipped_worlds():
+            files += [name, os.path.splitext(name)[0] + ".wins"]
         self.assertIn("game.dat", files)
         run = subprocess.run(["node", replayer, *files], cwd=WORLDS, capture_output=True, text=True)
         self.assertEqual(run.returncode, 0, run.stderr)
@@ -575,6 +628,9 @@ class WebPageAt1x(WebPage):
         self.keys(Keys.ENTER)
         self.js("document.getElementById('menuabout').click()")
         self.driver.save_screenshot(os.path.join(SHOTS, "about-1x.png"))
+        self.driver.find_element(By.CSS_SELECTOR, "#licence summary").click()
+        self.driver.save_screenshot(os.path.join(SHOTS, "licence-1x.png"))
+        self.driver.find_element(By.CSS_SELECTOR, "#licence summary").click()
         self.driver.get(f"http://127.0.0.1:{self.port}/index.html?clock=test&touch=1")
         WebDriverWait(self.driver, 20).until(lambda d: d.execute_script("return document.body.dataset.ready"))
         self.keys(Keys.F1)

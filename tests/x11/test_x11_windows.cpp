@@ -69,30 +69,56 @@ std::optional<QByteArray> xProperty(Window w, Atom name, Atom* type = nullptr, i
     return bytes;
 }
 
-// _NET_WM_NAME, what window managers show.
-QString netWmName(Window w)
+std::string atomName(Atom a)
 {
-    const auto bytes = xProperty(w, atom("_NET_WM_NAME"));
-    return bytes ? QString::fromUtf8(*bytes) : QStringLiteral("<none>");
+    char* name = a == None ? nullptr : XGetAtomName(display(), a);
+    std::string result = name ? name : "None";
+    if (name)
+        XFree(name);
+    return result;
 }
 
-// WM_NAME, what older window managers and tools show, in whichever encoding it was stored.
+// _NET_WM_NAME, what window managers show: UTF-8 and labelled so.
+QString netWmName(Window w)
+{
+    Atom type = None;
+    const auto bytes = xProperty(w, atom("_NET_WM_NAME"), &type);
+    if (!bytes)
+        return QStringLiteral("<none>");
+    if (type != atom("UTF8_STRING"))
+        return QStringLiteral("<%1>").arg(QString::fromStdString(atomName(type)));
+    return QString::fromUtf8(*bytes);
+}
+
+// WM_NAME, what older window managers and tools show, read by its type as any client in any
+// locale reads it: STRING is Latin-1, UTF8_STRING is UTF-8, COMPOUND_TEXT is Xlib's to decode.
 QString wmName(Window w)
 {
-    XTextProperty text;
-    if (!XGetWMName(display(), w, &text) || !text.value)
+    Atom type = None;
+    int format = 0;
+    const auto bytes = xProperty(w, XA_WM_NAME, &type, &format);
+    if (!bytes)
         return QStringLiteral("<none>");
-    QString result;
-    char** list = nullptr;
-    int count = 0;
-    if (Xutf8TextPropertyToTextList(display(), &text, &list, &count) >= Success && count > 0 && list) {
-        result = QString::fromUtf8(list[0]);
-        XFreeStringList(list);
-    } else if (text.encoding == XA_STRING) {
-        result = QString::fromLatin1(reinterpret_cast<const char*>(text.value), int(text.nitems));
+    if (format != 8)
+        return QStringLiteral("<format %1>").arg(format);
+    if (type == XA_STRING)
+        return QString::fromLatin1(*bytes);
+    if (type == atom("UTF8_STRING"))
+        return QString::fromUtf8(*bytes);
+    if (type == atom("COMPOUND_TEXT")) {
+        QByteArray copy = *bytes;
+        XTextProperty text{reinterpret_cast<unsigned char*>(copy.data()), type, 8,
+                           static_cast<unsigned long>(copy.size())};
+        char** list = nullptr;
+        int count = 0;
+        QString result = QStringLiteral("<undecodable COMPOUND_TEXT>");
+        if (Xutf8TextPropertyToTextList(display(), &text, &list, &count) == Success && count == 1)
+            result = QString::fromUtf8(list[0]);
+        if (list)
+            XFreeStringList(list);
+        return result;
     }
-    XFree(text.value);
-    return result;
+    return QStringLiteral("<%1>").arg(QString::fromStdString(atomName(type)));
 }
 
 // Where the top-left corner of the X window (its client area) lies on the screen.
@@ -215,7 +241,10 @@ private slots:
 
         EditorWindow editor(dir.filePath(QStringLiteral("neu.gam")), {}, {});
         QVERIFY(shown(&editor));
-        check(&editor, editor.windowTitle().remove(QStringLiteral("[*]")));
+        check(&editor, QStringLiteral("Editor - neu.gam"));
+        editor.checkSolvable();
+        QVERIFY(editor.solveWindow() && QTest::qWaitForWindowExposed(editor.solveWindow()));
+        check(editor.solveWindow(), QString::fromUtf8("Lösbar? - Welt 1"));
         editor.openShift();
         QVERIFY(editor.shiftDialog() && QTest::qWaitForWindowExposed(editor.shiftDialog()));
         check(editor.shiftDialog(), QStringLiteral("Verschieben"));
@@ -223,6 +252,28 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(test));
         check(test, QStringLiteral("Testspiel - Welt 1"));
         test->close();
+    }
+
+    // The editor's caption carries the file's name, whatever its letters, and the mark of a
+    // change once there is one.
+    void editorCaptionsAreExact_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("ASCII") << QStringLiteral("neu.gam");
+        QTest::newRow("Latin-1") << QString::fromUtf8("Wüste Öde.gam");
+        QTest::newRow("beyond Latin-1") << QString::fromUtf8("Пустыня €.gam");
+    }
+    void editorCaptionsAreExact()
+    {
+        QFETCH(QString, name);
+        EditorWindow editor(dir.filePath(name), {}, {});
+        QVERIFY(shown(&editor));
+        const QString caption = QStringLiteral("Editor - ") + name;
+        QCOMPARE(netWmName(xid(&editor)), caption);
+        QCOMPARE(wmName(xid(&editor)), caption);
+        editor.setWindowModified(true);
+        QTRY_COMPARE(netWmName(xid(&editor)), caption + QLatin1Char('*'));
+        QCOMPARE(wmName(xid(&editor)), caption + QLatin1Char('*'));
     }
 
     void messageAndFileDialogCaptionsAreExact()

@@ -9,10 +9,14 @@
 #include <QTimer>
 #include <QTranslator>
 #include <array>
+#include <clocale>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
+#include <langinfo.h>
+
+#include "game/rules/licence.h"
 #include "ui/game/gameview.h"
 #include "ui/game/mainwindow.h"
 #include "ui/program/filenames.h"
@@ -150,7 +154,7 @@ std::string helpText()
 
 std::string versionText(const std::string& version)
 {
-    return "kemuret (Der Tempel des Kemuret) " + version +
+    return "kemuret (Der Tempel des Kemuret) " + version + "\n" + std::string(licence::kCopyright) +
            "\n"
            "Lizenz GPLv3+: GNU GPL Version 3 oder neuer <https://gnu.org/licenses/gpl.html>.\n"
            "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\n"
@@ -210,6 +214,12 @@ bool germanTranslationsLoaded()
 
 void setUpApplication()
 {
+    // Qt 6 hands Xlib every caption as UTF-8, and Xlib reads it in the C library's locale: in
+    // a locale that is not UTF-8 (LANG unset: "C") WM_NAME would hold the UTF-8 bytes labelled
+    // as Latin-1, "Ãœber..." for "Über...". QApplication has just set the locale from the
+    // environment; the character type becomes UTF-8, as Qt already takes it.
+    if (std::string_view(nl_langinfo(CODESET)) != "UTF-8")
+        std::setlocale(LC_CTYPE, "C.UTF-8");
     // No application display name: on X11 Qt would append it to every window caption. No
     // program-wide window icon either: every window names its own, and the victory window has
     // none (an application icon would show in its place).

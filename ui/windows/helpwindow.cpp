@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <string>
 
+#include "game/rules/licence.h"
 #include "ui/paint/pictures.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/picturebox.h"
@@ -260,6 +262,17 @@ void HelpWindow::buildPage3(QFrame* page)
 void HelpWindow::buildPage4(QFrame* page)
 {
     heading(page, "Label1(4)", "Über das Programm", 720, false, true);
+    // The licence notices below the heading, one paragraph each.
+    struct Place {
+        int top, height;
+    };
+    constexpr std::array<Place, licence::kDesktopNotice.size()> places{
+        {{1320, 255}, {1800, 615}, {2640, 375}, {3240, 615}}};
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const std::string words(licence::kDesktopNotice[i]);
+        const std::string name = "Licence" + std::to_string(i + 1);
+        text(page, name.c_str(), words.c_str(), 240, places[i].top, 5415, places[i].height, Qt::AlignHCenter);
+    }
 }
 
 QPixmap drawHelpTop()

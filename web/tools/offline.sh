@@ -1,14 +1,19 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Writes DIR/sw.js, the service worker of one build: every file of DIR (but sw.js) with its
-# SHA-256, and a version made of them, in front of web/page/sw.js. A build that changes any
-# file changes the worker, so the browser installs the new one and drops what it kept before.
+# Writes DIR/sw.js, the service worker of one build: every file of DIR (but sw.js and the
+# files named after DIR, which only the network serves) with its SHA-256, and a version made of
+# them, in front of web/page/sw.js. A build that changes any of them changes the worker, so the
+# browser installs the new one and drops what it kept before.
 #
-#   web/tools/offline.sh DIR
+#   web/tools/offline.sh DIR [LEFT_OUT...]
 set -eu
 here=$(cd "$(dirname "$0")/../.." && pwd)
 dir=$1
+shift
 list=$(cd "$dir" && LC_ALL=C find . -type f ! -path ./sw.js ! -name '*.new' | LC_ALL=C sort | sed 's|^\./||')
+for left in "$@"; do
+    list=$(printf '%s\n' "$list" | grep -vxF -- "$left" || true)
+done
 bad=$(printf '%s\n' "$list" | grep -v '^[A-Za-z0-9._/-]*$' || true)
 if [ -n "$bad" ]; then
     echo "offline.sh: a file name the worker cannot list: $bad" >&2
