@@ -847,7 +847,16 @@ class EveryScreen(OneBrowser):
                     k = self.state()["scale"]
                     self.assertGreater(max((right - left) / width, (bottom - top) / height) * (k + 1) / k, 1)
                 self.assert_crisp()
+                # The licence line in its corner, clear of the game; opened, the notice fits the screen.
+                notice = self.rects("#licence")
+                self.assertEqual(len(notice), 1)
+                self.assert_inside("the licence line", notice[0], viewport)
+                game = self.rects("#game")[0]
+                self.assertFalse(notice[0][0] < game[2] and game[0] < notice[0][2] and notice[0][1] < game[3]
+                                 and game[1] < notice[0][3], f"the licence line {notice[0]} covers the game {game}")
                 self.driver.save_screenshot(os.path.join(SHOTS, name + ".png"))
+                self.js("document.getElementById('licence').open = true")
+                self.assert_inside("the licence notice", self.rects("#licence")[0], viewport)
 
     def test_every_box_and_window_opens_whole_over_the_game(self):
         short = self.fixture("kurz.gam", world_line(["425"]))
@@ -1056,12 +1065,14 @@ class OfflineAndInstallable(OneBrowser):
         self.open_site()
         self.wait_active()
         # Kept: the build's files, each whole, in one place named by its version; nothing else.
+        # The source archive the licence notice links is not kept: only the network serves it.
         files = {}
         for folder, _, names in os.walk(self.site):
             for n in names:
                 path = os.path.relpath(os.path.join(folder, n), self.site)
-                if path != "sw.js":
+                if path != "sw.js" and not path.endswith(".tar.gz"):
                     files[path] = os.path.getsize(os.path.join(folder, n))
+        self.assertIn("index.html", files)
         kept = self.kept()
         self.assertEqual(kept, {"kemuret-" + self.version(): files})
         print(f"\nkept offline: {len(files)} files, {sum(files.values())} bytes", file=sys.stderr)

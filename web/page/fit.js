@@ -9,6 +9,7 @@ const root = document.documentElement;
 const game = document.getElementById("game");
 const windowLayer = document.getElementById("windows");
 const modalLayer = document.getElementById("modal");
+const licence = document.getElementById("licence");
 let gameUnit = 1;
 
 const ratio = () => window.devicePixelRatio || 1;
@@ -103,11 +104,50 @@ const sharpenAll = (frame, u) => frame.querySelectorAll("canvas.picture").forEac
 
 const frames = () => [...windowLayer.children, ...modalLayer.children].filter((e) => e.classList.contains("window"));
 
+const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+
+// The licence line sits in the bottom-left corner. Where the game reaches down to it, it goes
+// into the room beside the game, narrower; where there is none, the game leaves it its height.
+// Gives the height the game must leave free.
+function placeLicence(w, h) {
+    if (!licence || licence.open)
+        return 0;
+    licence.style.maxWidth = "";
+    const g = game.getBoundingClientRect();
+    if (!overlap(g, licence.getBoundingClientRect()))
+        return 0;
+    licence.style.maxWidth = `${Math.max(0, Math.floor(g.left) - 2)}px`;
+    const l = licence.getBoundingClientRect();
+    if (!overlap(g, l) && l.height <= h)
+        return 0;
+    licence.style.maxWidth = "";
+    return licence.getBoundingClientRect().height;
+}
+
+// Closed again, it goes back to its place: the page lays everything out anew on a resize.
+if (licence) {
+    licence.addEventListener("toggle", () => {
+        if (!licence.open)
+            window.dispatchEvent(new Event("resize"));
+    });
+}
+
 // Lays the game out at the largest unit that shows it whole, centred; then every open box and
 // window. Returns the unit, the whole number of canvas pixels per picture pixel and the canvas's size.
 export function fitGame(screen, width, height) {
-    const { w, h } = viewport();
-    document.body.classList.toggle("upright", touchScreen() && h > w);
+    const { w, h: viewHeight } = viewport();
+    document.body.classList.toggle("upright", touchScreen() && viewHeight > w);
+    layGame(screen, width, height, w, viewHeight);
+    const below = placeLicence(w, viewHeight);
+    if (below > 0)
+        layGame(screen, width, height, w, viewHeight - below);
+    for (const frame of frames()) fitFrame(frame);
+    const scale = wholeDevicePixels(gameUnit) ? Math.round(gameUnit * ratio()) : 1;
+    return { unit: gameUnit, scale, width: canvasPixels(width, gameUnit), height: canvasPixels(height, gameUnit) };
+}
+
+// The game at the largest unit at which it fits w x h, centred there.
+function layGame(screen, width, height, w, h) {
     game.style.left = "0px";
     game.style.top = "0px";
     const setUnit = (u) => {
@@ -123,9 +163,6 @@ export function fitGame(screen, width, height) {
     const r = game.getBoundingClientRect();
     game.style.left = `${snap((w - r.width) / 2)}px`;
     game.style.top = `${snap((h - r.height) / 2)}px`;
-    for (const frame of frames()) fitFrame(frame);
-    const scale = wholeDevicePixels(gameUnit) ? Math.round(gameUnit * ratio()) : 1;
-    return { unit: gameUnit, scale, width: canvasPixels(width, gameUnit), height: canvasPixels(height, gameUnit) };
 }
 
 // One picture pixel of a box or window in CSS px.
