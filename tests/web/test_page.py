@@ -946,6 +946,19 @@ class EveryScreen(OneBrowser):
                 self.tap("#touch3")
                 self.tap("#touch1")
                 self.assertEqual(self.state()["points"], walked, "left and right again took a coin twice")
+                # A second finger on another arrow: as on a keyboard, only the last one pressed repeats.
+                self.choose(row)
+                self.assertEqual(self.state()["points"], 0)
+                right, left = self.centre("#touch1"), self.centre("#touch3")
+                self.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": right[0], "y": right[1]}])
+                time.sleep(0.7)
+                self.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[
+                    {"x": right[0], "y": right[1]}, {"x": left[0], "y": left[1]}])
+                at = self.state()["points"]
+                time.sleep(0.3)
+                self.touch_end()
+                self.assertGreater(at, 1)
+                self.assertEqual(self.state()["points"], at, "the first arrow went on repeating")
         self.assertEqual(self.console_errors(), [])
 
 

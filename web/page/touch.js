@@ -23,7 +23,7 @@ for (let heading = 0; heading < 4; ++heading) {
         if (e.button !== 0)
             return;
         e.preventDefault();  // the field keeps the focus; no text selection, no zoom
-        stop();
+        stops.forEach((other) => other());  // as on a keyboard, only the last key pressed repeats
         button.setPointerCapture(e.pointerId);
         press(KEYS[heading], false);
         timer = setTimeout(() => {
