@@ -2,7 +2,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps configure asan bench bench-solver docs package check-spdx clean web play-web test-web bench-web
+.PHONY: play test build deps configure asan bench bench-solver docs package check-spdx clean web play-web test-web bench-web lint-web
 
 deps:
 	@./scripts/deps.sh
@@ -70,7 +70,14 @@ test-web: build web
 		/usr/bin/python3 tests/web/test_page.py build/web build/bin/kemuret-web-reference worlds
 	@grep -E "^Ran |^OK" build/test-web.log
 
-# A 41-guard tick as WebAssembly (node) against native, and the page's weight.
+# The page's code held by ESLint (no function over 80 lines, as the C++) and Prettier, from
+# npm with the committed lock file; npm ci runs again only when the lock file changed.
+lint-web: deps
+	@cd web && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund >/dev/null; }
+	@cd web && npm run --silent lint
+
+# A 41-guard tick as WebAssembly (node) against native, the page's weight, and Chromium's CPU
+# while 41 guards walk on the page against a bare page.
 bench-web: build web
 	@./bench/web-tick.sh
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QGuiApplication>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -33,7 +34,9 @@ int main(int argc, char* argv[])
     std::signal(SIGXFSZ, SIG_IGN);
     // Pixel art stays crisp: a picture pixel is always a whole square of device pixels.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
-    QApplication app(argc, argv);
+    // Qt reads its own options, but none after "--": those are the FILE's.
+    int qtArgc = std::min(argc, commandLine.argumentsForQt);
+    QApplication app(qtArgc, argv);
     kemuret::ui::setUpApplication();
     kemuret::ui::MainWindow window;
     window.show();

@@ -29,8 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     WorldFileReader reader;
-    if (!reader.open(path))
-        std::abort();
+    if (!reader.open(path)) {
+        // A file of another kind: the game does not play it, and the checker says so.
+        if (reader.failure() != ReadFailure::NotAWorldFile || status != 2 ||
+            out.str().find("Das ist keine Weltdatei") == std::string::npos)
+            std::abort();
+        return 0;
+    }
     WorldLine line;
     while (reader.readLine(line)) {
         bool bad = false;

@@ -56,8 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeFile(path, file);
     EditorFile loaded;
     std::string error;
-    if (!loadEditorFile(path, ends, loaded, error))
-        broken("a regular file did not load");
+    if (!loadEditorFile(path, ends, loaded, error)) {
+        // Only a file of another kind is refused.
+        if (!notAWorldFile(foreignBytes(file)))
+            broken("a regular file of text did not load");
+        return 0;
+    }
     if (static_cast<long long>(loaded.worlds.size()) != countWorlds(path, ends, error))
         broken("loaded and counted worlds differ");
 

@@ -33,6 +33,7 @@ echo "ci-check: built $deb"
 lintian --fail-on error,warning --display-info "$deb" || fail "lintian found errors or warnings"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "no library dependencies: shlibdeps did not run"
+dpkg-deb -f "$deb" Recommends | grep -qw qt6-wayland || fail "the package does not recommend qt6-wayland"
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$root/build-package/contents"
 for f in /usr/games/kemuret /usr/games/kemuret-check /usr/games/kemuret-solve \
     /usr/share/man/man6/kemuret.6.gz /usr/share/man/man6/kemuret-check.6.gz \

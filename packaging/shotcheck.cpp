@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// kemuret-shotcheck [--scale N] SHOT.png WORLDFILE [WORLD]: finds the playing field of world
-// WORLD (1 by default) of WORLDFILE in a screenshot, every picture pixel drawn as an N x N
-// square. Guards walk on their own, so a cell that starts empty or with a guard may show
-// the empty picture or any guard picture; every other cell must show its tile exactly. The
-// level display to the right of the field must show the world number.
+// kemuret-shotcheck [--scale N] [--guards G] SHOT.png WORLDFILE [WORLD]: finds the playing
+// field of world WORLD (1 by default) of WORLDFILE in a screenshot, every picture pixel drawn
+// as an N x N square. Guards walk on their own, so a cell that starts empty or with a guard
+// may show the empty picture or any guard picture; every other cell must show its tile
+// exactly. The level display to the right of the field must show the world number. With
+// --guards, exactly G cells show a guard: a guard left behind where it walked off is one too
+// many.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -79,12 +81,21 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     QStringList args = QGuiApplication::arguments().mid(1);
     int scale = 1;
+    int guards = -1;  // not counted
     if (args.size() >= 2 && args[0] == QLatin1String("--scale")) {
         scale = args[1].toInt();
         args = args.mid(2);
     }
-    if (scale < 1 || args.size() < 2 || args.size() > 3) {
-        std::fprintf(stderr, "usage: kemuret-shotcheck [--scale N] SHOT.png WORLDFILE [WORLD]\n");
+    if (args.size() >= 2 && args[0] == QLatin1String("--guards")) {
+        bool number = false;
+        guards = args[1].toInt(&number);
+        if (!number)
+            guards = -2;
+        args = args.mid(2);
+    }
+    if (scale < 1 || guards < -1 || args.size() < 2 || args.size() > 3) {
+        std::fprintf(stderr,
+                     "usage: kemuret-shotcheck [--scale N] [--guards G] SHOT.png WORLDFILE [WORLD]\n");
         return 2;
     }
     const int world = args.size() == 3 ? args[2].toInt() : 1;
@@ -142,6 +153,23 @@ int main(int argc, char* argv[])
             }
             if (!ok)
                 continue;
+            if (guards >= 0) {
+                int shown = 0;
+                for (int i = 0; i < kemuret::kCells; ++i) {
+                    const int cx = ox + (i % kemuret::kColumns) * kCell * scale;
+                    const int cy = oy + (i / kemuret::kColumns) * kCell * scale;
+                    for (std::size_t k = 1; k < walkers.size(); ++k)
+                        if (matches(shot, cx, cy, scale, walkers[k])) {
+                            ++shown;
+                            break;
+                        }
+                }
+                if (shown != guards) {
+                    std::fprintf(stderr, "kemuret-shotcheck: world %d shows %d guards, not %d\n", world,
+                                 shown, guards);
+                    return 1;
+                }
+            }
             if (!levelShown(shot, ox + fw, scale, world)) {
                 std::fprintf(
                     stderr, "kemuret-shotcheck: the field of world %d is shown, but not its number\n", world);

@@ -27,6 +27,8 @@ xauth
 xdotool
 gnuplot-nox
 openbox
+weston
+qt6-wayland
 x11-utils
 imagemagick
 desktop-file-utils
@@ -47,6 +49,11 @@ chromium
 chromium-driver
 python3-selenium
 "
+# npm (ESLint and Prettier for the page, make lint-web) comes with some builds of nodejs;
+# Debian's own nodejs has it apart.
+if ! command -v npm >/dev/null 2>&1; then
+    PACKAGES="$PACKAGES npm"
+fi
 missing=""
 for p in $PACKAGES; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <system_error>
 
 namespace kemuret::tools {
 
@@ -19,19 +20,14 @@ inline bool wholeNumber(const std::string& text, long low, long high, long& out)
     return true;
 }
 
-// A finite decimal number in [low, high], nothing else around it.
+// A finite decimal number in [low, high] written as digits with at most one point, read as
+// wholeNumber reads: no blanks, no sign before it, no hexadecimal, no exponent.
 inline bool decimal(const std::string& text, double low, double high, double& out)
 {
-    if (text.empty())
-        return false;
-    std::size_t used = 0;
     double v = 0;
-    try {
-        v = std::stod(text, &used);
-    } catch (...) {
-        return false;
-    }
-    if (used != text.size() || !std::isfinite(v) || v < low || v > high)
+    const auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < low || v > high)
         return false;
     out = v;
     return true;

@@ -1,8 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the web edition into build/web: the page, its scripts, the engine (WebAssembly),
-# the pictures converted from assets/*.xpm, the app's icons made from the game's window icon,
-# the shipped world files, and last the service worker that keeps all of them for offline play.
+# Builds the web edition into build/web: the page, its modules, the engine (WebAssembly),
+# the pictures converted from assets/*.xpm, the look of the windows (game/look) as the page's
+# data, the app's manifest with icons made from the game's window icon, the shipped world files
+# (worlds/shipped.txt), and last the service worker that keeps all of them for offline play.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -20,10 +21,13 @@ fi
 # Only what this build makes: the worker keeps every file found here.
 rm -rf "$out"
 mkdir -p "$tools" "$out"
-"${CXX:-c++}" -std=c++20 -O2 -Wall -Wextra -Wpedantic -I. web/tools/pictures.cpp -o "$tools/kemuret-web-pictures"
+# The tools are native programs, whatever compiler emscripten brings.
+cmake -S web/tools -B "$tools" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$tools" -j "${JOBS:-2}"
 "$tools/kemuret-web-pictures" assets "$out/pictures.js.new"
 mv "$out/pictures.js.new" "$out/pictures.js"
-"${CXX:-c++}" -std=c++20 -O2 -Wall -Wextra -Wpedantic -I. web/tools/icons.cpp -o "$tools/kemuret-web-icons" -lz
+"$tools/kemuret-web-look" "$out/look.js.new"
+mv "$out/look.js.new" "$out/look.js"
 "$tools/kemuret-web-icons" assets/pyramid_icon.xpm "$out" 192 512
 
 emcmake cmake -S web -B build/web-build -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -36,8 +40,11 @@ cp build/web-build/kemuret-engine.js build/web-build/kemuret-engine.wasm "$out/"
 sed -e "/<!-- licence notice -->/{r $tools/notice.html" -e 'd;}' web/page/index.html >"$out/index.html.new"
 grep -q "$(sed -n 1p "$tools/notice.html")" "$out/index.html.new"
 mv "$out/index.html.new" "$out/index.html"
-cp web/page/page.js web/page/page.css "$out/"
-cp web/page/fit.js web/page/touch.js web/page/offline.js web/page/manifest.webmanifest "$out/"
+# The modules; the service worker is written last, with the list of the build's files.
+for module in web/page/*.js; do
+    [ "$module" = web/page/sw.js ] || cp "$module" "$out/"
+done
+cp web/page/page.css web/page/manifest.webmanifest "$out/"
 # The source beside the page: the tracked files of this tree as they are now.
 archive=$("$tools/kemuret-web-notice" --archive)
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's engine as the page calls it: plain C functions over one Game. What the field and
 // the status panel show is kept in one byte array that the page reads after every command;
-// what the page must do next (a box, the victory window) comes back as a few bits.
+// every answer is a small JSON text whose names the page reads (web/page/engine.js): what
+// follows the command (followUps) and the pause, or the values.
 #include <emscripten/emscripten.h>
 
 #include <sys/stat.h>
@@ -13,7 +14,11 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
+#include "game/files/worldfile.h"
+#include "game/look/look.h"
+#include "game/rules/followup.h"
 #include "game/rules/game.h"
 #include "game/rules/texts.h"
 
@@ -21,15 +26,12 @@ namespace {
 
 using namespace kemuret;
 
-// Bits of the page's answer; page.js has the same three.
-constexpr std::uint32_t kShowVictory = 1, kShowGameOver = 2, kShowLoadFailure = 4;
-
 // A chosen file larger than this is refused before the game reads it: no world file comes near
 // it (32767 worlds of 302 characters are 10 MB), and the page need not hold more of it.
 constexpr std::size_t kMaxChosenFile = std::size_t{16} << 20;
 
-// The field's 300 cells, then the digit cells: Punkte 0..4, Leben 0..1, Welt 0..1.
-constexpr int kDigitsAt = kCells, kViewSize = kCells + 5 + 2 + 2;
+// The field's 300 cells, then the digit cells field by field, cell 0 first.
+constexpr int kPointsAt = kCells, kLivesAt = kPointsAt + 5, kWorldAt = kLivesAt + 2, kViewSize = kWorldAt + 2;
 
 class PageScreen : public Screen {
 public:
@@ -41,8 +43,10 @@ public:
     }
     void digitChanged(StatusField field, int cell, int number) override
     {
-        const int first = field == StatusField::Points ? 0 : field == StatusField::Lives ? 5 : 7;
-        view[static_cast<std::size_t>(kDigitsAt + first + cell)] = static_cast<std::uint8_t>(number);
+        const int first = field == StatusField::Points  ? kPointsAt
+                          : field == StatusField::Lives ? kLivesAt
+                                                        : kWorldAt;
+        view[static_cast<std::size_t>(first + cell)] = static_cast<std::uint8_t>(number);
     }
     // The page draws as soon as the command returns, before it shows any box.
     void repaintNow() override {}
@@ -50,20 +54,49 @@ public:
 
 PageScreen screen;
 Game game(screen);
-std::string failure;
+look::Walker walker;
+std::string answer;
 
-std::uint32_t answer(const Outcome& o)
+std::string jsonText(std::string_view s)
 {
-    std::uint32_t bits = 0;
-    if (o.has(Outcome::AllWorldsWon))
-        bits |= kShowVictory;
-    if (o.has(Outcome::GameOver))
-        bits |= kShowGameOver;
-    if (o.has(Outcome::LoadFailed)) {
-        bits |= kShowLoadFailure;
-        failure = o.loadFailure();
+    std::string out = "\"";
+    for (const char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", u);
+            out += esc;
+        } else {
+            out += c;
+        }
     }
-    return bits;
+    return out + "\"";
+}
+
+const char* flag(bool b)
+{
+    return b ? "true" : "false";
+}
+
+// {"followUps": [...], "paused": ...}: what the page shows after the command, in order.
+const char* reply(const Outcome& o)
+{
+    answer = "{\"followUps\": [";
+    bool first = true;
+    for (const FollowUp& f : followUps(o)) {
+        answer += first ? "" : ", ";
+        first = false;
+        if (f.kind == FollowUp::Kind::VictoryWindow)
+            answer += "{\"show\": \"victory\"}";
+        else
+            answer += "{\"show\": \"box\", \"text\": " + jsonText(f.text) +
+                      ", \"continuesGame\": " + flag(f.continuesGame) + "}";
+    }
+    answer += std::string("], \"paused\": ") + flag(game.paused()) + "}";
+    return answer.c_str();
 }
 
 bool writeFile(const std::string& path, const std::uint8_t* data, std::size_t size)
@@ -77,10 +110,30 @@ bool writeFile(const std::string& path, const std::uint8_t* data, std::size_t si
     return std::fclose(f) == 0 && written;
 }
 
-// Binary files are not world files: a NUL byte never stands in a text file.
-bool looksBinary(const std::uint8_t* data, std::size_t size)
+// Where the page puts the player's chosen files, and the one the game plays now.
+constexpr const char* kChosenFolder = "/eigene";
+std::string chosen;
+
+// The chosen file goes once another file is played: 30 chosen files of 16 MiB would otherwise
+// all stay in the page's memory.
+void forgetChosen(const std::string& playing)
 {
-    return std::memchr(data, 0, size) != nullptr;
+    if (chosen.empty() || chosen == playing)
+        return;
+    std::error_code ec;
+    std::filesystem::remove(chosen, ec);
+    chosen.clear();
+}
+
+// The chosen files the page keeps.
+int chosenFiles()
+{
+    std::error_code ec;
+    int n = 0;
+    for (auto it = std::filesystem::directory_iterator(kChosenFolder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        ++n;
+    return n;
 }
 
 }  // namespace
@@ -92,47 +145,13 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* kem_view()
     return screen.view.data();
 }
 
-EMSCRIPTEN_KEEPALIVE int kem_picture_count()
+// Where the view's parts begin: {"cells": 0, "count": ..., "points": ..., "lives": ..., "world": ...}.
+EMSCRIPTEN_KEEPALIVE const char* kem_view_layout()
 {
-    return kPictureCount;
-}
-
-// The picture file (without ".xpm") that picture `id` of the field comes from.
-EMSCRIPTEN_KEEPALIVE const char* kem_picture_name(int id)
-{
-    static std::array<std::string, kPictureCount> names = [] {
-        std::array<std::string, kPictureCount> n;
-        for (int k = 0; k < 8; ++k)
-            n[static_cast<std::size_t>(pictureId(block(k)))] = "block" + std::to_string(k);
-        for (int h = 0; h < 4; ++h) {
-            n[static_cast<std::size_t>(pictureId(player(h)))] = "player" + std::to_string(h);
-            n[static_cast<std::size_t>(pictureId(waechter(h)))] = "waechter" + std::to_string(h);
-        }
-        n[static_cast<std::size_t>(pictureId(Picture::DoorOpen))] = "door";
-        return n;
-    }();
-    return id >= 0 && id < kPictureCount ? names[static_cast<std::size_t>(id)].c_str() : "";
-}
-
-// The game's own texts, so that the page shows them exactly as the desktop does.
-EMSCRIPTEN_KEEPALIVE const char* kem_text(int id)
-{
-    static const std::array<std::string, 6> all = {
-        std::string(texts::kTitle),           std::string(texts::kGameOver),
-        std::string(texts::kQuitFromMenu),    std::string(texts::kQuitFromPicture),
-        std::string(texts::kChooseGameTitle), std::string(texts::kChooseGameFilter),
-    };
-    return id >= 0 && id < static_cast<int>(all.size()) ? all[static_cast<std::size_t>(id)].c_str() : "";
-}
-
-EMSCRIPTEN_KEEPALIVE int kem_tick_ms()
-{
-    return kTickMilliseconds;
-}
-
-EMSCRIPTEN_KEEPALIVE const char* kem_failure()
-{
-    return failure.c_str();
+    answer = "{\"cells\": 0, \"count\": " + std::to_string(kViewSize) +
+             ", \"points\": " + std::to_string(kPointsAt) + ", \"lives\": " + std::to_string(kLivesAt) +
+             ", \"world\": " + std::to_string(kWorldAt) + "}";
+    return answer.c_str();
 }
 
 // The shipped world files go here before the game starts.
@@ -141,70 +160,95 @@ EMSCRIPTEN_KEEPALIVE int kem_put_file(const char* path, const std::uint8_t* data
     return writeFile(path, data, size) ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE std::uint32_t kem_start()
+EMSCRIPTEN_KEEPALIVE const char* kem_start()
 {
     // "Neu" looks for game.dat in the current folder: the shipped worlds' folder.
     std::error_code ec;
     std::filesystem::create_directories("/worlds", ec);
     std::filesystem::current_path("/worlds", ec);
     game.start();
-    return 0;
+    return reply(Outcome{});
 }
 
-EMSCRIPTEN_KEEPALIVE std::uint32_t kem_new()
+EMSCRIPTEN_KEEPALIVE const char* kem_new()
 {
-    return answer(game.newGame());
+    return reply(game.newGame());
 }
 
-EMSCRIPTEN_KEEPALIVE std::uint32_t kem_reload()
+EMSCRIPTEN_KEEPALIVE const char* kem_reload()
 {
-    return answer(game.restartWorld());
+    return reply(game.restartWorld());
 }
 
-EMSCRIPTEN_KEEPALIVE std::uint32_t kem_step(int heading)
+EMSCRIPTEN_KEEPALIVE const char* kem_step(int heading)
 {
-    if (heading < 0 || heading > 3)
-        return 0;
-    return answer(game.step(static_cast<Heading>(heading)));
+    if (heading < Up || heading > Left)
+        return reply(Outcome{});
+    return reply(game.step(static_cast<Heading>(heading)));
 }
 
-EMSCRIPTEN_KEEPALIVE std::uint32_t kem_tick()
+EMSCRIPTEN_KEEPALIVE const char* kem_tick()
 {
-    return answer(game.tick());
+    return reply(game.tick());
 }
 
-EMSCRIPTEN_KEEPALIVE std::uint32_t kem_continue()
+EMSCRIPTEN_KEEPALIVE const char* kem_continue()
 {
-    return answer(game.continueAfterGameOver());
+    return reply(game.continueAfterGameOver());
+}
+
+// P or the Pause key.
+EMSCRIPTEN_KEEPALIVE const char* kem_set_paused(int paused)
+{
+    game.setPaused(paused != 0);
+    return reply(Outcome{});
 }
 
 // "Spiel laden..." with a shipped file.
-EMSCRIPTEN_KEEPALIVE std::uint32_t kem_play(const char* path)
+EMSCRIPTEN_KEEPALIVE const char* kem_play(const char* path)
 {
-    return answer(game.playFile(path));
+    const char* r = reply(game.playFile(path));
+    forgetChosen(path);
+    return r;
 }
 
 // "Spiel laden..." with the player's own file, as far as the page read it. A file too large
-// or binary is refused with the game's one failure message, and the game goes on untouched.
-EMSCRIPTEN_KEEPALIVE std::uint32_t kem_play_bytes(const char* path, const std::uint8_t* data,
-                                                  std::size_t size)
+// is refused with the game's one failure message, and the game goes on untouched.
+EMSCRIPTEN_KEEPALIVE const char* kem_play_bytes(const char* path, const std::uint8_t* data, std::size_t size)
 {
-    if (size > kMaxChosenFile || looksBinary(data, size) || !writeFile(path, data, size)) {
-        failure = texts::loadFailure(path);
-        return kShowLoadFailure;
+    if (size > kMaxChosenFile || !writeFile(path, data, size)) {
+        Outcome refused;
+        refused.failLoad(texts::loadFailure(path));
+        return reply(refused);
     }
-    // The game reads the file again at every load of a world, so it stays where it is.
-    return answer(game.playFile(path));
+    // The game reads the file again at every load of a world, so it stays where it is, and
+    // only it: the one chosen before is played no more.
+    const char* r = reply(game.playFile(path));
+    forgetChosen(path);
+    chosen = path;
+    return r;
 }
 
-// For the browser tests' state checks only.
-EMSCRIPTEN_KEEPALIVE int kem_value(int id)
+// The about window's soldier: back to his corner, or one step in a window of that outer size
+// (in twips). {"x": twips, "y": twips, "picture": the field picture's id}.
+EMSCRIPTEN_KEEPALIVE const char* kem_walker(int restart, int outerWidth, int outerHeight)
 {
-    switch (id) {
-        case 0: return game.world();
-        case 1: return game.lives();
-        case 2: return game.points();
-        default: return 0;
-    }
+    if (restart)
+        walker = look::Walker{};
+    else
+        walker.step(outerWidth, outerHeight);
+    answer = "{\"x\": " + std::to_string(walker.at.x) + ", \"y\": " + std::to_string(walker.at.y) +
+             ", \"picture\": " + std::to_string(pictureId(walker.shows)) + "}";
+    return answer.c_str();
+}
+
+// The values, for the browser tests' state checks.
+EMSCRIPTEN_KEEPALIVE const char* kem_state()
+{
+    answer = "{\"world\": " + std::to_string(game.world()) + ", \"lives\": " + std::to_string(game.lives()) +
+             ", \"points\": " + std::to_string(game.points()) + ", \"paused\": " + flag(game.paused()) +
+             ", \"waitingForGameOver\": " + flag(game.waitingForGameOver()) +
+             ", \"chosenFiles\": " + std::to_string(chosenFiles()) + "}";
+    return answer.c_str();
 }
 }

@@ -1,11 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/edit/worldedit.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <new>
 
 namespace kemuret {
 
 // ---------------------------------------------------------------- files
+
+namespace {
+
+// Whether `bytes` more can be held: never more than the machine has free. Without this, a file
+// of millions of empty lines would be granted its memory by the kernel's overcommit and then
+// bring the whole machine down as it is filled.
+bool memoryFor(unsigned long long bytes)
+{
+    const long pages = ::sysconf(_SC_AVPHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+    return pages <= 0 || pageSize <= 0 ||
+           bytes <= static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
+}
+
+bool readWorlds(WorldFileReader& reader, long long count, EditorFile& out)
+{
+    out.worlds.reserve(static_cast<std::size_t>(count));
+    WorldLine line;
+    while (reader.readLine(line)) {
+        bool emptied = false;
+        out.worlds.push_back(decodeForEditor(line.text, emptied));
+        if (emptied)
+            out.emptiedWorlds.push_back(static_cast<int>(out.worlds.size()));
+        out.loneLineFeeds += line.loneLineFeeds;
+    }
+    return !reader.failed();
+}
+
+}  // namespace
 
 bool loadEditorFile(const std::filesystem::path& path, WorldFileReader::LineEnds ends, EditorFile& out,
                     std::string& error)
@@ -17,24 +48,24 @@ bool loadEditorFile(const std::filesystem::path& path, WorldFileReader::LineEnds
         return false;
     WorldFileReader reader;
     if (!reader.open(path, ends)) {
-        error = readFailureText(reader.failure());
+        error = reader.failureText();
         return false;
     }
-    out.worlds.reserve(static_cast<std::size_t>(count));
-    WorldLine line;
-    while (reader.readLine(line)) {
-        bool emptied = false;
-        out.worlds.push_back(decodeForEditor(line.text, emptied));
-        if (emptied)
-            out.emptiedWorlds.push_back(static_cast<int>(out.worlds.size()));
-        out.loneLineFeeds += line.loneLineFeeds;
-    }
-    if (reader.failed()) {
-        out = EditorFile{};
-        error = readFailureText(reader.failure());
+    const std::string noMemory = "Für die " + std::to_string(count) +
+                                 " Welten der Datei ist nicht genug Speicher frei; sie wurde nicht geöffnet.";
+    if (!memoryFor(static_cast<unsigned long long>(count) * sizeof(WorldCodes))) {
+        error = noMemory;
         return false;
     }
-    return true;
+    try {
+        if (readWorlds(reader, count, out))
+            return true;
+        error = reader.failureText();
+    } catch (const std::bad_alloc&) {
+        error = noMemory;
+    }
+    out = EditorFile{};
+    return false;
 }
 
 // ---------------------------------------------------------------- the shift

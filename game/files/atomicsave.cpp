@@ -50,25 +50,75 @@ std::string saveFailureText(int err)
 
 namespace {
 
-// The file a path names once its links are followed; false with ELOOP in `err` when they
-// never end in anything but another link.
-bool followLinks(std::filesystem::path& path, int& err)
+std::string userName(uid_t uid);
+
+// Why a link may not be followed, or nothing. The kernel's rule for links in sticky folders
+// that everyone may write (fs.protected_symlinks), whatever the machine's setting: such a
+// link is followed only for its own owner or the folder's, since anyone could have planted
+// it there to point at a file of the person saving.
+std::string plantedLink(const std::filesystem::path& link, const struct stat& st,
+                        const std::filesystem::path& folder)
 {
-    // The kernel's own limit on links followed in one path.
-    for (int hops = 0; hops <= 40; ++hops) {
+    struct stat dir {};
+    if (::stat(folder.c_str(), &dir) != 0 || (dir.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH))
+        return {};
+    if (st.st_uid == ::geteuid() || st.st_uid == dir.st_uid)
+        return {};
+    return "Die Verknüpfung „" + link.filename().string() + "“ gehört " + userName(st.st_uid) +
+           " und liegt in einem Ordner, in den jeder schreiben darf (Sticky-Bit). Wer sie dort "
+           "angelegt hat, könnte damit eine Datei eines anderen überschreiben lassen; darum wird ihr "
+           "nicht gefolgt und nicht gespeichert.";
+}
+
+// The file a path names once every link on its way is followed (of the folders too), or
+// false with the reason: `err` is ELOOP when the links never end in anything but another
+// link, 0 when `refusal` says why a link is not followed.
+bool followLinks(std::filesystem::path& path, int& err, std::string& refusal)
+{
+    std::vector<std::filesystem::path> left;  // what is still to walk, last part first
+    for (const auto& part : path) left.insert(left.begin(), part);
+    std::filesystem::path walked;
+    int hops = 0;
+    while (!left.empty()) {
+        const std::filesystem::path part = left.back();
+        left.pop_back();
+        if (part == "." || part.empty())
+            continue;
+        if (part == "/" || part.has_root_directory()) {
+            walked = part;
+            continue;
+        }
+        if (part == ".." && !walked.empty() && walked.filename() != ".." && walked != walked.root_path()) {
+            walked = walked.parent_path();
+            continue;
+        }
+        const std::filesystem::path next = walked.empty() ? part : walked / part;
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return true;  // a file, or nothing yet: a new file is made there
+        if (::lstat(next.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            walked = next;  // a file or folder, or nothing yet (a new file is made there)
+            continue;
+        }
+        // The kernel's own limit on links followed in one path.
+        if (++hops > 40) {
+            err = ELOOP;
+            return false;
+        }
+        refusal = plantedLink(next, st, walked.empty() ? std::filesystem::path(".") : walked);
+        if (!refusal.empty()) {
+            err = 0;
+            return false;
+        }
         std::error_code ec;
-        const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+        const std::filesystem::path target = std::filesystem::read_symlink(next, ec);
         if (ec) {
             err = ec.value();
             return false;
         }
-        path = target.is_absolute() ? target : path.parent_path() / target;
+        for (const auto& p : target) left.push_back(p);
+        std::reverse(left.end() - std::distance(target.begin(), target.end()), left.end());
     }
-    err = ELOOP;
-    return false;
+    path = walked.empty() ? std::filesystem::path(".") : walked;
+    return true;
 }
 
 bool writeAll(int fd, std::string_view bytes)
@@ -191,7 +241,7 @@ std::string groupName(gid_t gid)
     group* found = nullptr;
     if (::getgrgid_r(gid, &gr, buffer.data(), buffer.size(), &found) == 0 && found)
         return "„" + std::string(found->gr_name) + "“";
-    return "Gruppe " + std::to_string(gid);
+    return std::to_string(gid);
 }
 
 std::string octal(mode_t mode)
@@ -309,25 +359,32 @@ bool readOnly(int dir, const std::string& name, const struct stat& old)
     return ::faccessat(dir, name.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
 
-// Why a rename over the old file was refused with EPERM or EACCES.
-std::string renameRefusal(int dir, const std::string& name, int err)
+// Whether the file or folder `name` in `dir` is locked against change (chattr +i or +a): such a
+// file cannot be replaced, nor can anything in such a folder be renamed or removed.
+bool locked(int dir, const char* name)
 {
 #if defined(FS_IOC_GETFLAGS)
-    const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-        int flags = 0;
-        const bool locked =
-            ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL));
-        ::close(fd);
-        if (locked)
-            return "Die Datei ist gegen Änderungen gesperrt (unveränderlich oder nur zum Anhängen).";
-    }
+    const int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    int flags = 0;
+    const bool yes = ::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) &&
+                     ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL));
+    ::close(fd);
+    return yes;
 #else
     (void)dir;
     (void)name;
+    return false;
 #endif
-    return saveFailureText(err);
 }
+
+constexpr const char* kLockedFileText =
+    "Die Datei ist gegen Änderungen gesperrt (unveränderlich oder nur zum Anhängen).";
+constexpr const char* kLockedFolderText =
+    "Der Ordner ist gegen Änderungen gesperrt (unveränderlich oder nur zum Anhängen): eine "
+    "Datei darin lässt sich nicht ersetzen.";
 
 constexpr const char* kStickyText =
     "Der Ordner schützt die Dateien seiner Benutzer voreinander (Sticky-Bit): eine Datei, "
@@ -379,8 +436,9 @@ bool openFolder(SaveJob& job, const std::filesystem::path& path)
 {
     job.target = path;
     int err = 0;
-    if (!followLinks(job.target, err))
-        return job.fail(saveFailureText(err));
+    std::string refusal;
+    if (!followLinks(job.target, err, refusal))
+        return job.fail(err == 0 ? refusal : saveFailureText(err));
     const std::filesystem::path folder =
         job.target.has_parent_path() ? job.target.parent_path() : std::filesystem::path(".");
     job.name = job.target.filename().string();
@@ -401,6 +459,9 @@ bool mayReplace(SaveJob& job, std::vector<std::string>& questions)
     struct stat folder {};
     ::fstat(job.dir, &folder);
     job.exists = ::fstatat(job.dir, job.name.c_str(), &job.old, AT_SYMLINK_NOFOLLOW) == 0;
+    // A locked folder takes a new file but never lets it be renamed or removed again.
+    if (locked(job.dir, "."))
+        return job.fail(kLockedFolderText);
     if (!job.exists)
         return true;
     const struct stat& old = job.old;
@@ -419,6 +480,9 @@ bool mayReplace(SaveJob& job, std::vector<std::string>& questions)
     const uid_t me = ::geteuid();
     if ((folder.st_mode & S_ISVTX) && me != 0 && old.st_uid != me && folder.st_uid != me)
         return job.fail(kStickyText);
+    // Refused before anyone is asked whether to replace it.
+    if (locked(job.dir, job.name.c_str()))
+        return job.fail(kLockedFileText);
     if (readOnly(job.dir, job.name, old))
         questions.push_back("Die Datei ist schreibgeschützt.");
     return true;
@@ -470,18 +534,53 @@ SaveResult confirm(SaveJob& job, const std::vector<std::string>& questions, bool
     return ask(question) ? SaveResult::Saved : SaveResult::Declined;
 }
 
-// Puts the new file in the old one's place, unless something took that place meanwhile.
-bool replace(SaveJob& job)
+bool sameTime(const struct timespec& a, const struct timespec& b)
 {
-    // Nothing may have taken the file's place meanwhile (the question can stay open long).
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether the old file is still the one the save looked at (the question can stay open
+// long); false with the reason. A change of its mode, owner or group meanwhile is no change
+// of its worlds: the new file takes what the old one has now, or the save says why it cannot.
+bool unchanged(SaveJob& job)
+{
     struct stat now {};
     const struct stat& old = job.old;
-    const bool stillThere = ::fstatat(job.dir, job.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
-    if (stillThere != job.exists || (job.exists && (now.st_dev != old.st_dev || now.st_ino != old.st_ino ||
-                                                    now.st_nlink != old.st_nlink)))
+    const bool there = ::fstatat(job.dir, job.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!there && !job.exists)
+        return true;
+    if (there != job.exists || now.st_dev != old.st_dev || now.st_ino != old.st_ino ||
+        (now.st_mode & S_IFMT) != (old.st_mode & S_IFMT))
         return job.fail(
             "Die Datei wurde während des Speicherns von außen ersetzt oder umbenannt; gespeichert wurde "
             "nicht.");
+    if (now.st_nlink != old.st_nlink)
+        return job.fail(
+            "Die Datei hat während des Speicherns einen weiteren Namen bekommen oder einen verloren (harte "
+            "Links); gespeichert wurde nicht.");
+    const bool identity = now.st_mode != old.st_mode || now.st_uid != old.st_uid || now.st_gid != old.st_gid;
+    if (now.st_size != old.st_size || !sameTime(now.st_mtim, old.st_mtim) ||
+        (!identity && !sameTime(now.st_ctim, old.st_ctim)))
+        return job.fail(
+            "Die Datei wurde während des Speicherns von außen geändert; gespeichert wurde nicht, damit "
+            "diese Änderung nicht verloren geht.");
+    if (!identity)
+        return true;
+    std::vector<std::string> changes;
+    keepIdentity(job.fd, job.target.c_str(), now, changes);
+    job.old = now;
+    if (changes.empty())
+        return true;
+    std::string said = "Die Rechte oder der Besitzer der Datei wurden während des Speicherns geändert.";
+    for (const std::string& c : changes) said += " " + c;
+    return job.fail(said + " Gespeichert wurde nicht.");
+}
+
+// Puts the new file in the old one's place, unless something took that place meanwhile.
+bool replace(SaveJob& job)
+{
+    if (!unchanged(job))
+        return false;
     const char* from = job.temporary.c_str();
     const char* to = job.name.c_str();
     // A new file must not replace one that appeared meanwhile either.
@@ -498,8 +597,9 @@ bool replace(SaveJob& job)
             "Unter diesem Namen ist während des Speicherns eine Datei entstanden; gespeichert wurde nicht.");
     if (renamed != 0) {
         const int e = errno;
-        return job.fail((e == EPERM || e == EACCES) && job.exists ? renameRefusal(job.dir, job.name, e)
-                                                                  : saveFailureText(e));
+        return job.fail((e == EPERM || e == EACCES) && job.exists && locked(job.dir, job.name.c_str())
+                            ? kLockedFileText
+                            : saveFailureText(e));
     }
     ::close(job.fd);  // the data was synced before the rename: a late error loses nothing
     job.fd = -1;

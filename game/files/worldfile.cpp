@@ -9,13 +9,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "game/rules/tiles.h"
-
 namespace kemuret {
 
 namespace {
 
 constexpr std::size_t kBufferSize = 256 * 1024;
+static_assert(kBufferSize >= kWorldFileHeadBytes, "the first read holds the head");
 
 // The first CR (or, with `lf`, the first CR or LF) in [from, to), or nullptr. Both ends
 // are looked for in slices, so that a file with only one kind of end is not scanned to
@@ -69,8 +68,69 @@ std::string readFailureText(ReadFailure failure)
                    " MB, so groß ist keine Weltdatei.";
         case ReadFailure::WouldBlock:
             return "Die Datei liefert ihren Inhalt nicht, ohne dass das Lesen auf sie warten müsste.";
+        case ReadFailure::NotAWorldFile:
+            return "Das ist keine Weltdatei: darin stehen Bytes, die in keiner Welt stehen.";
     }
     return {};
+}
+
+namespace {
+
+bool foreign(unsigned char c)
+{
+    return c >= 0x80 || (c < 0x20 && c != '\r' && c != '\n' && c != '\t') || c == 0x7F;
+}
+
+std::string hexByte(unsigned char c)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    return std::string("0x") + hex[c >> 4] + hex[c & 15];
+}
+
+}  // namespace
+
+ForeignBytes foreignBytes(std::string_view head)
+{
+    ForeignBytes f;
+    head = head.substr(0, kWorldFileHeadBytes);
+    f.looked = head.size();
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        const auto c = static_cast<unsigned char>(head[i]);
+        if (!foreign(c))
+            continue;
+        if (f.first == ForeignBytes::kNone) {
+            f.first = i;
+            f.firstByte = c;
+        }
+        if (c == 0 && f.nul == ForeignBytes::kNone)
+            f.nul = i;
+        ++f.count;
+    }
+    return f;
+}
+
+bool notAWorldFile(const ForeignBytes& head)
+{
+    return head.nul != ForeignBytes::kNone || head.count * 2 > head.looked;
+}
+
+std::string notAWorldFileText(const ForeignBytes& head)
+{
+    if (!notAWorldFile(head))
+        return {};
+    std::string why = "Das ist keine Weltdatei: Byte " + std::to_string(head.first) + " (ab 0 gezählt) ist " +
+                      hexByte(head.firstByte) + ", ";
+    if (head.nul != ForeignBytes::kNone)
+        why += "und an Byte " + std::to_string(head.nul) + " steht ein NUL-Byte";
+    else
+        why += "und " + std::to_string(head.count * 100 / head.looked) + " % der ersten " +
+               std::to_string(head.looked) + (head.looked == 1 ? " Byte" : " Bytes") + " sind solche";
+    return why + "; in einer Weltdatei stehen Ziffern und Zeilenenden.";
+}
+
+std::string WorldFileReader::failureText() const
+{
+    return failure_ == ReadFailure::NotAWorldFile ? notAWorldFileText(head_) : readFailureText(failure_);
 }
 
 WorldFileReader::~WorldFileReader()
@@ -78,9 +138,11 @@ WorldFileReader::~WorldFileReader()
     close();
 }
 
-bool WorldFileReader::open(const std::filesystem::path& path, LineEnds ends, std::uint64_t maxBytes)
+bool WorldFileReader::open(const std::filesystem::path& path, LineEnds ends, std::uint64_t maxBytes,
+                           Contents contents)
 {
     close();
+    head_ = {};
     failure_ = ReadFailure::None;
     failed_ = false;
     errno_ = 0;
@@ -117,6 +179,19 @@ bool WorldFileReader::open(const std::filesystem::path& path, LineEnds ends, std
     fd_ = fd;
     buffer_.resize(kBufferSize);
     pos_ = end_ = 0;
+    if (contents == Contents::Any)
+        return true;
+    // The first read holds the head (a buffer is larger than it) unless the file is shorter.
+    if (!fill() && failed_) {
+        close();
+        return false;
+    }
+    head_ = foreignBytes(std::string_view(buffer_.data(), end_));
+    if (notAWorldFile(head_)) {
+        failure_ = ReadFailure::NotAWorldFile;
+        close();
+        return false;
+    }
     return true;
 }
 
@@ -248,13 +323,13 @@ bool readWorldFile(const std::filesystem::path& path, WorldFileReader::LineEnds 
     lines.clear();
     WorldFileReader reader;
     if (!reader.open(path, ends)) {
-        error = readFailureText(reader.failure());
+        error = reader.failureText();
         return false;
     }
     WorldLine line;
     while (reader.readLine(line)) lines.push_back(std::move(line));
     if (reader.failed()) {
-        error = readFailureText(reader.failure());
+        error = reader.failureText();
         return false;
     }
     return true;
@@ -264,13 +339,13 @@ long long countWorlds(const std::filesystem::path& path, WorldFileReader::LineEn
 {
     WorldFileReader reader;
     if (!reader.open(path, ends)) {
-        error = readFailureText(reader.failure());
+        error = reader.failureText();
         return -1;
     }
     long long n = 0;
     while (reader.skipLine()) ++n;
     if (reader.failed()) {
-        error = readFailureText(reader.failure());
+        error = reader.failureText();
         return -1;
     }
     return n;

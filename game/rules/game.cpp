@@ -63,8 +63,9 @@ void Game::useFile(std::string path)
 {
     worldFile_ = std::move(path);
     fromMemory_ = false;
-    // A new game answers any Game Over still waiting for its box.
+    // A new game answers any Game Over still waiting for its box, and ends a pause.
     waitingForGameOver_ = false;
+    paused_ = false;
 }
 
 Outcome Game::newGame()
@@ -79,6 +80,7 @@ Outcome Game::newGame()
 Outcome Game::restartWorld()
 {
     Outcome& out = begin();
+    paused_ = false;
     if (waitingForGameOver_)
         out.add(Outcome::Held);
     else
@@ -112,6 +114,7 @@ Outcome Game::playLines(std::vector<std::string> lines)
     lines_ = std::move(lines);
     fromMemory_ = true;
     waitingForGameOver_ = false;
+    paused_ = false;
     resetGame();
     loadWorld();
     return finish();
@@ -134,6 +137,8 @@ Outcome Game::continueAfterGameOver()
 void Game::loadWorld()
 {
     if (loadFromSource(0)) {
+        // A new world starts unpaused: the player sees it begin.
+        paused_ = false;
         outcome_.add(Outcome::WorldLoaded);
         return;
     }
@@ -198,7 +203,10 @@ bool Game::loadFromSource(int depth)
         }
         return showWorld(lines_[static_cast<std::size_t>(world_ - 1)]);
     }
-    if (!file_.open(worldFile_))
+    // Any byte that is no digit is an empty field, whatever else the file holds: the game
+    // plays what the checker calls no world file at all (the checker and the editor say so).
+    if (!file_.open(worldFile_, WorldFileReader::LineEnds::Cr, kMaxWorldFileBytes,
+                    WorldFileReader::Contents::Any))
         return false;
     WorldLine line;
     for (int k = 2; k <= world_; ++k) {
@@ -325,7 +333,7 @@ Outcome Game::step(Heading heading)
 {
     Outcome& out = begin();
     PlayState& p = play_;
-    if (waitingForGameOver_) {
+    if (held()) {
         out.add(Outcome::Held);
         return finish();
     }
@@ -414,7 +422,7 @@ void Game::loseLife()
 Outcome Game::tick()
 {
     Outcome& out = begin();
-    if (waitingForGameOver_) {
+    if (held()) {
         out.add(Outcome::Held);
         return finish();
     }

@@ -91,13 +91,19 @@ public:
     // every load, after a door, a catch or Game Over, reads them as it reads a file's lines,
     // and no file is opened. newGame, playFile and playWorld go back to files.
     Outcome playLines(std::vector<std::string> lines);
-    // One hero step. Held while the game waits for its "Game Over" box.
+    // One hero step. Held while paused or while the game waits for its "Game Over" box.
     Outcome step(Heading heading);
-    // One guard tick. Held while the game waits for its "Game Over" box.
+    // One guard tick. Held while paused or while the game waits for its "Game Over" box.
     Outcome tick();
     // The "Game Over" box was answered: the game starts again at world 1 of the same file.
     Outcome continueAfterGameOver();
     bool waitingForGameOver() const { return waitingForGameOver_; }
+    // The pause (P or the Pause key): no tick and no step until it ends; nothing else changes.
+    // "Neu", "Level neuladen", a file or world chosen and any world loaded end it.
+    void setPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
+    // Steps and ticks do nothing now.
+    bool held() const { return paused_ || waitingForGameOver_; }
 
     // Shows one world line (as it stands in a world file) and plays it; the game values
     // stay. False, with the field left as walls where it stopped, when the line does not
@@ -166,6 +172,7 @@ private:
     std::int16_t world_ = 0, lives_ = 0, points_ = 0, bonus_ = 0;
     bool reloaded_ = false;  // the step's pick-up loaded a world: the step leaves `area` alone
     bool waitingForGameOver_ = false;
+    bool paused_ = false;
     WorldFileReader file_;
     Outcome outcome_;
 };

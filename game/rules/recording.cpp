@@ -54,7 +54,8 @@ bool RecordingReader::open(const std::filesystem::path& path)
 {
     count_ = 0;
     error_.clear();
-    if (reader_.open(path, WorldFileReader::LineEnds::CrOrLf, kMaxRecordingsFileBytes))
+    if (reader_.open(path, WorldFileReader::LineEnds::CrOrLf, kMaxRecordingsFileBytes,
+                     WorldFileReader::Contents::Any))
         return true;
     return readFailed();
 }

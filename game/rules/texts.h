@@ -15,6 +15,10 @@ inline constexpr std::string_view kQuitFromPicture = "Wollen sie wirklich beende
 // The file dialog of "Spiel laden...".
 inline constexpr std::string_view kChooseGameTitle = "Wähle ein Spiel!";
 inline constexpr std::string_view kChooseGameFilter = "Spiel (*.gam)";
+// The plate over the field while the game is paused.
+inline constexpr std::string_view kPause = "Pause – P spielt weiter";
+// The buttons of the message boxes.
+inline constexpr std::string_view kYes = "Ja", kNo = "Nein", kOk = "OK";
 
 // The one message for every failed load; it names the file it looked for.
 inline std::string loadFailure(const std::string& worldFile)

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "game/files/worldshape.h"
+
 namespace kemuret {
 
 // Tile codes as they stand in world files and in `area`.
@@ -20,9 +22,6 @@ enum Tile : std::int16_t {
     OpenDoor = 8,  // arises only in play, when the last coin is taken
 };
 
-constexpr int kColumns = 20;
-constexpr int kRows = 15;
-constexpr int kCells = kColumns * kRows;
 constexpr int kMaxGuards = 41;
 
 constexpr int cellIndex(int x, int y)

@@ -149,33 +149,36 @@ struct Slip {
     std::size_t done = 0;  // characters played once the slip is over
 };
 
-std::vector<Slip> slips(std::string_view r, bool later, int reaction)
+// Hands every slip of `r` to `each`, one at a time (a long recording has as many as it has
+// steps, each as long as itself), until `each` says false; false then.
+template <typename Each>
+bool forEachSlip(std::string_view r, bool later, int reaction, Each&& each)
 {
-    std::vector<Slip> out;
-    for (std::size_t i = 0; i < r.size(); ++i) {
+    Slip slip;
+    std::size_t ticksBefore = 0;  // ticks before character i
+    for (std::size_t i = 0; i < r.size(); ticksBefore += r[i] == '.', ++i) {
         if (r[i] == '.')
             continue;
-        std::string v(r);
-        std::size_t done = 0;
+        std::size_t tick = 0;
         if (later) {
-            const std::size_t tick = r.find('.', i);
+            tick = r.find('.', i);
             if (tick == std::string_view::npos)
                 continue;  // the last step wins the world: there is no later for it
-            v.erase(i, 1);
-            v.insert(tick, 1, r[i]);
-            done = tick + 1;
+            slip.done = tick + 1;
         } else {
-            const std::size_t tick = i == 0 ? std::string_view::npos : r.rfind('.', i - 1);
-            if (tick == std::string_view::npos ||
-                static_cast<int>(std::count(r.begin(), r.begin() + static_cast<long>(tick), '.')) < reaction)
+            tick = i == 0 ? std::string_view::npos : r.rfind('.', i - 1);
+            // ticksBefore - 1 ticks stand before the tick the step moves across.
+            if (tick == std::string_view::npos || static_cast<int>(ticksBefore) - 1 < reaction)
                 continue;  // before the player has seen the world
-            v.erase(i, 1);
-            v.insert(tick, 1, r[i]);
-            done = i + 1;
+            slip.done = i + 1;
         }
-        out.push_back({v, done});
+        slip.recording.assign(r);
+        slip.recording.erase(i, 1);
+        slip.recording.insert(tick, 1, r[i]);
+        if (!each(slip))
+            return false;
     }
-    return out;
+    return true;
 }
 
 }  // namespace
@@ -189,34 +192,49 @@ Forgiveness forgiveness(std::string_view line, std::string_view recording, const
     // Bounded by memory alone, so that the figures are the same on every machine.
     replan.limits.memoryBytes = std::clamp<std::size_t>(o.limits.memoryBytes / 64, 128 << 10, 512 << 10);
     replan.limits.seconds = 0;
+    const auto begun = std::chrono::steady_clock::now();
+    const auto timeIsUp = [&] {
+        return o.limits.seconds > 0 &&
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count() >=
+                   o.limits.seconds;
+    };
+    bool loads = true;
     for (const bool later : {true, false}) {
-        for (const Slip& slip : slips(recording, later, std::max(o.player.reaction, 0))) {
-            Engine engine;
-            if (!engine.start(line))
-                return f;
-            // A slip may put one step more between two ticks than the player makes on purpose.
-            const ReplayOutcome whole = kemuret::replay(engine.game(), slip.recording, kAnySteps);
-            const bool wins =
-                whole.result == ReplayResult::Won;  // the last step a tick early wins a tick early
-            bool saved = wins;
-            if (!wins) {
-                Engine again;
-                again.start(line);
-                const std::string_view prefix = std::string_view(slip.recording).substr(0, slip.done);
-                const ReplayOutcome part = kemuret::replay(again.game(), prefix, kAnySteps);
-                if (part.result == ReplayResult::Won)
-                    saved = true;
-                else if (part.result == ReplayResult::Unfinished) {
-                    const auto ticks = static_cast<int>(std::count(prefix.begin(), prefix.end(), '.'));
-                    // Played on from here, one tick at a time as always.
-                    const WorldState at = again.state();
-                    saved = searchFrom(again, at, ticks, replan, -1, 1.0).verdict == Verdict::Won;
+        const bool whole =
+            forEachSlip(recording, later, std::max(o.player.reaction, 0), [&](const Slip& slip) {
+                if (timeIsUp()) {
+                    f.cut = true;
+                    return false;
                 }
-            }
-            (later ? f.late : f.early) += 1;
-            (later ? f.lateWins : f.earlyWins) += wins;
-            (later ? f.lateSaved : f.earlySaved) += saved;
-        }
+                Engine engine;
+                if (!engine.start(line))
+                    return loads = false;
+                // A slip may put one step more between two ticks than the player makes on purpose.
+                const ReplayOutcome played = kemuret::replay(engine.game(), slip.recording, kAnySteps);
+                const bool wins =
+                    played.result == ReplayResult::Won;  // the last step a tick early wins a tick early
+                bool saved = wins;
+                if (!wins) {
+                    Engine again;
+                    again.start(line);
+                    const std::string_view prefix = std::string_view(slip.recording).substr(0, slip.done);
+                    const ReplayOutcome part = kemuret::replay(again.game(), prefix, kAnySteps);
+                    if (part.result == ReplayResult::Won)
+                        saved = true;
+                    else if (part.result == ReplayResult::Unfinished) {
+                        const auto ticks = static_cast<int>(std::count(prefix.begin(), prefix.end(), '.'));
+                        // Played on from here, one tick at a time as always.
+                        const WorldState at = again.state();
+                        saved = searchFrom(again, at, ticks, replan, -1, 1.0).verdict == Verdict::Won;
+                    }
+                }
+                (later ? f.late : f.early) += 1;
+                (later ? f.lateWins : f.earlyWins) += wins;
+                (later ? f.lateSaved : f.earlySaved) += saved;
+                return true;
+            });
+        if (!whole)
+            break;
     }
     giveBackMemory();
     return f;

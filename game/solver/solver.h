@@ -106,10 +106,13 @@ Closeness closeness(std::string_view line, std::string_view recording);
 // How forgiving a win is: every single slip of one step by one tick (pressed a tick later, or a
 // tick earlier, but not within the reaction time), whether the recording with that slip still
 // wins as it stands, and whether the world can still be won after the slip by playing on
-// otherwise (a short search with the player model).
+// otherwise (a short search with the player model). The time limit of `options` bounds the
+// whole measuring (each search after a slip stays bounded by memory alone); where it ends the
+// measuring, `cut` says so and the figures count the slips measured until then.
 struct Forgiveness {
     int late = 0, lateWins = 0, lateSaved = 0;
     int early = 0, earlyWins = 0, earlySaved = 0;
+    bool cut = false;
     int slips() const { return late + early; }
     int saved() const { return lateSaved + earlySaved; }
 };

@@ -569,3 +569,228 @@ TEST(SaveKeeps, AnImmutableFileIsNamedAsTheCause)
     EXPECT_EQ(readAll(file), old);
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"w.gam"});
 }
+
+// Links in a sticky folder that everyone may write are followed only where the kernel's own
+// rule (fs.protected_symlinks) would follow them, whatever the machine's setting: another
+// user's link there may point at any file of the person saving.
+TEST(SaveLinks, APlantedLinkIsNotFollowedAnywhereOnTheWay)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to give a link to another user";
+    struct Case {
+        const char* name;
+        mode_t shared;       // the mode of the folder the link lies in (it belongs to kUser)
+        uid_t linkOwner;     // who the link belongs to
+        bool throughFolder;  // the link is a folder on the way, not the file itself
+        bool chained;        // reached through a link of one's own in a private folder first
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link", 01777, kOtherUser, false, false, false},
+        {"another user's link behind a link of mine", 01777, kOtherUser, false, true, false},
+        {"another user's link to a folder on the way", 01777, kOtherUser, true, false, false},
+        {"my own link", 01777, 0, false, false, true},
+        {"the folder owner's link", 01777, kUser, false, false, true},
+        {"a folder without the sticky bit", 0777, kOtherUser, false, false, true},
+        {"a sticky folder only its owner may write", 01755, kOtherUser, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto secret = folderOf(dir, "secret", 0, 0, 0700);
+        const std::string old = worlds(1);
+        const auto victim = fileIn(secret, old, 0, 0, 0644);
+        const auto shared = folderOf(dir, "shared", kUser, kGroup, 0777);
+        const auto planted = shared / (c.throughFolder ? "sub" : "level.gam");
+        std::filesystem::create_symlink(c.throughFolder ? secret : victim, planted);
+        ASSERT_EQ(::lchown(planted.c_str(), c.linkOwner, c.linkOwner), 0);
+        ::chmod(shared.c_str(), c.shared);
+        auto saved = c.throughFolder ? planted / "w.gam" : planted;
+        if (c.chained) {
+            saved = dir.path() / "mine.gam";
+            std::filesystem::create_symlink(planted, saved);
+        }
+        std::string error;
+        const auto yes = [](const std::string&) { return true; };
+        const SaveResult result = saveWorldFile(saved, worlds(2), yes, error);
+        EXPECT_TRUE(std::filesystem::is_symlink(planted));
+        if (c.followed) {
+            EXPECT_EQ(result, SaveResult::Saved) << error;
+            EXPECT_EQ(readAll(victim), worlds(2));
+        } else {
+            EXPECT_EQ(result, SaveResult::Failed);
+            EXPECT_EQ(readAll(victim), old);
+            EXPECT_NE(error.find("Sticky-Bit"), std::string::npos) << error;
+            EXPECT_NE(error.find("nicht gefolgt"), std::string::npos) << error;
+            EXPECT_EQ(entries(secret), std::vector<std::string>{"w.gam"});
+        }
+    }
+}
+
+// While the question is open, the file may change under the save. Any change of its worlds,
+// its place or its names is noticed and refused; a new mode or owner is what the saved file
+// then has.
+TEST(SaveKeeps, AChangeWhileTheQuestionIsOpenIsNoticed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to give the file to another user meanwhile";
+    using Change = std::function<void(const std::filesystem::path&)>;
+    const auto rewrite = [](const std::string& bytes) {
+        return [bytes](const std::filesystem::path& f) {
+            ::chmod(f.c_str(), 0644);
+            std::ofstream(f, std::ios::binary | std::ios::in | std::ios::out) << bytes;
+            ::chmod(f.c_str(), 0444);
+        };
+    };
+    struct Case {
+        const char* name;
+        Change change;
+        const char* reason;  // nullptr: saved, with this mode and owner
+        mode_t mode = 0;
+        uid_t owner = 0;
+    };
+    const std::string other(worlds(1).size(), '1');
+    const Case cases[] = {
+        {"rewritten in place, same size", rewrite(other), "von außen geändert"},
+        {"grown", [](const auto& f) { std::ofstream(f, std::ios::binary | std::ios::app) << "7\r\n"; },
+         "von außen geändert"},
+        {"removed and written anew",
+         [&](const auto& f) {
+             std::filesystem::remove(f);
+             std::ofstream(f, std::ios::binary) << other;
+             ::chmod(f.c_str(), 0444);
+         },
+         "von außen"},  // ext4 may give the new file the old one's inode number
+        {"replaced by a folder",
+         [](const auto& f) {
+             std::filesystem::remove(f);
+             std::filesystem::create_directory(f);
+         },
+         "ersetzt oder umbenannt"},
+        {"given a second name", [](const auto& f) { std::filesystem::create_hard_link(f, f.string() + "2"); },
+         "harte Links"},
+        {"only its times touched",
+         [](const auto& f) {
+             const struct timespec times[2] = {{0, UTIME_NOW}, {12345, 0}};
+             ::utimensat(AT_FDCWD, f.c_str(), times, 0);
+         },
+         "von außen geändert"},
+        {"made readable by its owner alone", [](const auto& f) { ::chmod(f.c_str(), 0400); }, nullptr, 0400,
+         0},
+        {"given to another user", [](const auto& f) { ::chown(f.c_str(), kUser, kGroup); }, nullptr, 0444,
+         kUser},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string old = worlds(1);
+        const auto file = std::filesystem::path(dir.write("w.gam", old));
+        ::chmod(file.c_str(), 0444);  // read-only: the save asks
+        // A look long ago, so that a change now shows in the times whatever their grain.
+        const struct timespec past[2] = {{1000, 0}, {1000, 0}};
+        ::utimensat(AT_FDCWD, file.c_str(), past, 0);
+        const struct stat looked = statOf(file);
+        std::string error;
+        const auto changeThenYes = [&](const std::string&) {
+            c.change(file);
+            return true;
+        };
+        const SaveResult result = saveWorldFile(file, worlds(2), changeThenYes, error);
+        if (!c.reason) {
+            EXPECT_EQ(result, SaveResult::Saved) << error;
+            EXPECT_EQ(readAll(file), worlds(2));
+            const struct stat now = statOf(file);
+            EXPECT_NE(now.st_ino, looked.st_ino);
+            EXPECT_EQ(now.st_mode & 07777, c.mode);
+            EXPECT_EQ(now.st_uid, c.owner);
+            EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"w.gam"});
+            continue;
+        }
+        EXPECT_EQ(result, SaveResult::Failed);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_NE(readAll(file), worlds(2));
+        for (const auto& name : entries(dir.path()))
+            EXPECT_EQ(name.find(".kemuret-"), std::string::npos) << name;
+    }
+}
+
+namespace {
+
+// Sets or clears chattr flags on `path`; false when this file system cannot.
+bool setFlags(const std::filesystem::path& path, int flag, bool on)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | flag : flags & ~flag;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+}  // namespace
+
+// A file or folder locked against change is refused before anyone is asked, with the true
+// cause, and leaves no temporary file behind (an append-only folder never lets one go again).
+TEST(SaveKeeps, ALockedFileOrFolderIsRefusedFirstAndLeavesNothing)
+{
+    struct Case {
+        const char* name;
+        bool folder;
+        int flag;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"an immutable read-only file", false, FS_IMMUTABLE_FL, "Die Datei ist gegen Änderungen gesperrt"},
+        {"an append-only read-only file", false, FS_APPEND_FL, "Die Datei ist gegen Änderungen gesperrt"},
+        {"an append-only folder", true, FS_APPEND_FL, "Der Ordner ist gegen Änderungen gesperrt"},
+        {"an immutable folder", true, FS_IMMUTABLE_FL, "Der Ordner ist gegen Änderungen gesperrt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto folder = dir.path() / "locked";
+        std::filesystem::create_directory(folder);
+        const std::string old = worlds(1);
+        const auto file = fileIn(folder, old, ::geteuid(), ::getegid(), 0444);
+        const auto locked = c.folder ? folder : file;
+        if (!setFlags(locked, c.flag, true))
+            GTEST_SKIP() << "cannot lock a file against change here (" << std::strerror(errno) << ")";
+        std::string error;
+        bool asked = false;
+        const auto yes = [&](const std::string&) { return asked = true; };
+        const SaveResult result = saveWorldFile(file, worlds(2), yes, error);
+        const auto left = entries(folder);
+        setFlags(locked, c.flag, false);
+        EXPECT_EQ(result, SaveResult::Failed);
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(error.rfind(c.cause, 0), 0u) << error;
+        EXPECT_EQ(readAll(file), old);
+        EXPECT_EQ(left, std::vector<std::string>{"w.gam"});
+    }
+}
+
+// A group without a name is named by its number, once.
+TEST(SaveKeeps, AGroupWithoutANameIsItsNumber)
+{
+    constexpr gid_t kNamelessGroup = 54321;
+    ASSERT_EQ(::getgrgid(kNamelessGroup), nullptr) << "the test wants a group without a name";
+    TempDir dir;
+    const auto folder = folderOf(dir, "home", kUser, kGroup);
+    const std::string old = worlds(1);
+    const auto file = fileIn(folder, old, kUser, kNamelessGroup, 0644);
+    const int status = asUser(kUser, kGroup, {kGroup}, [&] {
+        std::string error;
+        if (saveWorldFile(file, worlds(2), error) || readAll(file) != old)
+            return 1;
+        return error.find("zur Gruppe „nogroup“ statt 54321.") != std::string::npos &&
+                       error.find("Gruppe Gruppe") == std::string::npos
+                   ? 0
+                   : 2;
+    });
+    if (status == 77)
+        GTEST_SKIP() << "cannot become another user here";
+    EXPECT_EQ(status, 0);
+}

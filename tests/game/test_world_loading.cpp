@@ -106,7 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"CrLfEndsALine", "111\r\n222\r\n", 2, "222"},
                       LineCase{"LastLineWithoutEnd", "111\r\n222", 2, "222"},
                       LineCase{"CharactersAfterThe300thAreIgnored", std::string(300, '0') + "777\r\n", 1, ""},
-                      LineCase{"EmptyLineAfterTheLastIsOneMoreWorld", "111\r\n\r\n", 2, ""}),
+                      LineCase{"EmptyLineAfterTheLastIsOneMoreWorld", "111\r\n\r\n", 2, ""},
+                      // What the checker calls no world file at all still plays: a byte that is
+                      // no digit is an empty field, NUL and bytes above 0x7F too.
+                      LineCase{"BytesOfAnotherKindOfFileAreEmptyFields",
+                               "4.2.5" + std::string(1, '\0') +
+                                   "\x89PNG\x01\x02\xff"
+                                   "3\r\n",
+                               1, "40205000000003"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every way a load can fail ends in the same message, with walls where nothing was read.

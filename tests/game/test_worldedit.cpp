@@ -434,3 +434,39 @@ TEST(EditorFiles, CheckAndSaveAsksOnlyAboutUnplayableWorlds)
     EXPECT_EQ(checkAndSave({good}, dir.path() / "missing" / "w.gam", never, error), SaveResult::Failed);
     EXPECT_FALSE(error.empty());
 }
+
+// A file of millions of empty lines is that many worlds. When they do not fit into memory,
+// the editor's loading says so and nothing is held, whether the machine has too little free
+// or the allocation fails (here: a child whose address space is bound).
+TEST(EditorFiles, WorldsThatDoNotFitIntoMemoryAreSaidAndNotLoaded)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory needs an unbound address space";
+#else
+    TempDir dir;
+    constexpr std::size_t kWorlds = std::size_t{4} << 20;  // 1.2 GB in the editor
+    const std::string path = dir.write("leer.gam", std::string(kWorlds, '\r'));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit bound{512u << 20, 512u << 20};
+        if (::setrlimit(RLIMIT_AS, &bound) != 0)
+            ::_exit(77);
+        EditorFile file;
+        std::string error;
+        const bool loaded = loadEditorFile(path, WorldFileReader::LineEnds::Cr, file, error);
+        ::_exit(loaded ? 1
+                : error !=
+                        "Für die 4194304 Welten der Datei ist nicht genug Speicher frei; sie wurde nicht "
+                        "geöffnet."
+                    ? 2
+                : !file.worlds.empty() ? 3
+                                       : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "cannot bound the address space here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
+}

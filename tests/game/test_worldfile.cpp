@@ -268,10 +268,11 @@ int inChildWithin(unsigned seconds, const std::function<int()>& body)
 }
 
 // What every way of reading says about `path`: 0 when all of them fail with `expected`.
-int everyReadFails(const std::filesystem::path& path, ReadFailure expected)
+int everyReadFails(const std::filesystem::path& path, ReadFailure expected,
+                   WorldFileReader::Contents contents = WorldFileReader::Contents::Worlds)
 {
     WorldFileReader reader;
-    if (reader.open(path)) {
+    if (reader.open(path, Ends::Cr, kMaxWorldFileBytes, contents)) {
         WorldLine line;
         while (reader.readLine(line)) {
         }
@@ -281,11 +282,14 @@ int everyReadFails(const std::filesystem::path& path, ReadFailure expected)
     if (reader.failure() != expected)
         return 2;
     reader.close();  // a trace pipe has one reader at a time
+    if (contents == WorldFileReader::Contents::Any)
+        return 0;
+    const std::string said = reader.failureText();
     std::string error;
-    if (countWorlds(path, Ends::CrOrLf, error) != -1 || error != readFailureText(expected))
+    if (countWorlds(path, Ends::CrOrLf, error) != -1 || error != said)
         return 3;
     std::vector<WorldLine> lines;
-    if (readWorldFile(path, Ends::Cr, lines, error) || error != readFailureText(expected))
+    if (readWorldFile(path, Ends::Cr, lines, error) || error != said)
         return 4;
     return 0;
 }
@@ -339,16 +343,21 @@ TEST(ReaderEnds, EndlessProcFileStopsAtTheBound)
     std::filesystem::create_symlink("/proc/self/pagemap", link);
     if (::access(link.c_str(), R_OK) != 0)
         GTEST_SKIP() << "/proc/self/pagemap cannot be read here";
-    EXPECT_EQ(inChildWithin(20, [&] { return everyReadFails(link, ReadFailure::TooLarge); }), 0);
+    // Read as any text, the bound stops it; as worlds, its binary head already does.
+    EXPECT_EQ(
+        inChildWithin(
+            20, [&] { return everyReadFails(link, ReadFailure::TooLarge, WorldFileReader::Contents::Any); }),
+        0);
+    EXPECT_EQ(inChildWithin(20, [&] { return everyReadFails(link, ReadFailure::NotAWorldFile); }), 0);
     EXPECT_NE(readFailureText(ReadFailure::TooLarge).find("64 MB"), std::string::npos);
 }
 
-// A file of exactly the bound is read (sparse, so it costs no disk); one byte more is
-// refused by its size at once.
+// A file of exactly the bound is read (sparse past a head of text, so it costs no disk);
+// one byte more is refused by its size at once.
 TEST(ReaderEnds, BoundIsTheLargestFileRead)
 {
     TempDir dir;
-    const std::string path = dir.write("big.gam", "4 5 2\r\n");
+    const std::string path = dir.write("big.gam", "4 5 2\r\n" + std::string(kWorldFileHeadBytes, '0'));
     ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kMaxWorldFileBytes)), 0);
     std::string error;
     EXPECT_EQ(countWorlds(path, Ends::Cr, error), 2) << error;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kemuret-check's report: the findings file by file, their grades, the exit status.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -306,4 +308,70 @@ TEST(CheckFiles, RecordingsAreReadInConstantMemory)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: grew by 32 MB or more, 2: no count of the recordings";
+}
+
+namespace {
+
+// A pipe that no writer ever opens: it answers neither data nor an end, as a file on a mount
+// that hangs. Opened and closed for writing at the end, it lets the tool's listener go.
+struct SilentPipe {
+    std::string path;
+    explicit SilentPipe(const TempDir& dir) : path((dir.path() / "stumm.gam").string())
+    {
+        ::mkfifo(path.c_str(), 0600);
+    }
+    ~SilentPipe()
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+}  // namespace
+
+// A file that never answers is given up after the bound, named in the finding, and the files
+// after it are still checked.
+TEST(CheckFiles, AFileThatNeverAnswersIsGivenUpAfterTheBound)
+{
+    TempDir dir;
+    const SilentPipe pipe(dir);
+    const std::string good = dir.write("gut.gam", worldFile({digits({"4.2.5"})}));
+    std::ostringstream out;
+    FileCheck check;
+    check.paths = {pipe.path, good};
+    check.answerBound = std::chrono::milliseconds(300);
+    const auto started = std::chrono::steady_clock::now();
+    const int status = checkFiles(check, out);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(out.str().find(
+                  pipe.path +
+                  ": Fehler: Die Datei antwortet nicht: nach 300 Millisekunden ohne Antwort aufgegeben."),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("1 Datei mit 1 Welt geprüft"), std::string::npos) << out.str();
+}
+
+// A file that turns out larger than the bound only as it is read (as one that grows meanwhile,
+// or a file of /proc that tells no size) counts as not readable, with none of its findings.
+TEST(CheckFiles, AFileThatOutgrowsTheBoundCountsNothing)
+{
+    // The kernel's symbols: text of some megabytes, with size 0.
+    if (::access("/proc/kallsyms", R_OK) != 0)
+        GTEST_SKIP() << "/proc/kallsyms cannot be read here";
+    TempDir dir;
+    const std::string good = dir.write("gut.gam", worldFile({digits({"4.2.5"})}));
+    std::ostringstream out;
+    FileCheck check;
+    check.paths = {"/proc/kallsyms", good};
+    check.maxBytes = 1 << 20;
+    EXPECT_EQ(checkFiles(check, out), 2);
+    const std::string said = out.str();
+    EXPECT_NE(said.find("/proc/kallsyms: Fehler: Die Datei ist zu groß"), std::string::npos) << said;
+    EXPECT_NE(said.find("ihre Befunde zählen nicht."), std::string::npos) << said;
+    EXPECT_NE(
+        said.find("\n1 Datei mit 1 Welt geprüft: 0 Fehler, 0 Warnungen, 0 Hinweise; 1 Datei nicht lesbar.\n"),
+        std::string::npos)
+        << said.substr(said.size() > 400 ? said.size() - 400 : 0);
 }

@@ -2,6 +2,10 @@
 // kemuret-solve's command line: every mistake gets a clear sentence, every mode its exit status.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
 #include <sstream>
 
 #include "game/drawn_worlds.h"
@@ -36,6 +40,15 @@ TEST(SolveCommand, MistakesAreNamed)
         {{"--report", "--frames", "R", "w.dat", "1"}, "geht nicht zusammen"},
         {{"--wins", "w.wins", "w.dat"}, "--wins gehört zu --report"},
         {{"--report", "w.dat", "--wins"}, "Nach \"--wins\" fehlt der Wert."},
+        // Every number is read alike: no blanks around it, no sign, no other base, no exponent.
+        {{"--time", " 5", "w.dat"}, "--time will Sekunden"},
+        {{"--time", "5 ", "w.dat"}, "--time will Sekunden"},
+        {{"--time", "0x10", "w.dat"}, "--time will Sekunden"},
+        {{"--time", "+5", "w.dat"}, "--time will Sekunden"},
+        {{"--time", "1e1", "w.dat"}, "--time will Sekunden"},
+        {{"--memory", " 8", "w.dat"}, "--memory will"},
+        {{"w.dat", " 1"}, "WELT ist die Nummer einer Welt ab 1"},
+        {{"--", "w.dat", "--time"}, "WELT ist die Nummer einer Welt ab 1, nicht \"--time\""},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -63,6 +76,71 @@ TEST(SolveCommand, OptionsReachTheSearch)
     EXPECT_EQ(c->options.goal, solver::Goal::Fewest);
     EXPECT_EQ(c->options.limits.memoryBytes, std::size_t{8} << 20);
     EXPECT_EQ(c->options.limits.seconds, 2.5);
+}
+
+// After "--" every argument is FILE or WORLD, even one that starts with "-".
+TEST(SolveCommand, AfterTwoDashesComeOnlyFileAndWorld)
+{
+    std::string error;
+    const auto c = parseArguments({"--time", "1.5", "--", "-w.dat", "3"}, error);
+    ASSERT_TRUE(c.has_value()) << error;
+    EXPECT_EQ(c->file, "-w.dat");
+    EXPECT_EQ(c->world, 3);
+    EXPECT_EQ(c->options.limits.seconds, 1.5);
+    EXPECT_NE(helpText().find("  --  "), std::string::npos);
+}
+
+// A world file or recordings that never answer (a pipe no writer opens) are given up after
+// the bound, which the sentence names.
+TEST(SolveCommand, AFileThatNeverAnswersIsGivenUp)
+{
+    kemuret::testing::TempDir dir;
+    const std::string pipe = (dir.path() / "stumm").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string file =
+        dir.write("w.dat", kemuret::testing::worldFile({kemuret::testing::trivialWorld()}));
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {pipe, "1"}, {pipe}, {"--report", pipe}, {"--report", "--wins", pipe, file}}) {
+        SCOPED_TRACE(args.front());
+        std::string error;
+        auto c = parseArguments(args, error);
+        ASSERT_TRUE(c.has_value()) << error;
+        c->answerBound = std::chrono::milliseconds(200);
+        std::ostringstream out, err;
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(run(*c, out, err), 2);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_NE(err.str().find(pipe + ": Die Datei antwortet nicht: nach 200 Millisekunden"),
+                  std::string::npos)
+            << err.str();
+    }
+    // Let the listeners go.
+    const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+// --time bounds a whole row of --report, the measuring of every slip of a long recorded win
+// included: a win of 14,000 steps has 28,000 slips, each a replay of all of it.
+TEST(SolveCommand, AReportRowKeepsToTheTimeLimit)
+{
+    kemuret::testing::TempDir dir;
+    const std::string file = dir.write("w.dat", "4 25\r\n");  // the hero, a coin, the door
+    std::string walk = "...";
+    for (int i = 0; i < 7000; ++i) walk += "RL.";
+    walk += "RR.R";
+    const std::string wins = dir.write("w.wins", walk + "\r\n");
+    std::string error;
+    const auto c = parseArguments({"--report", "--time", "1", "--wins", wins, file}, error);
+    ASSERT_TRUE(c.has_value()) << error;
+    std::ostringstream out, err;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(run(*c, out, err), 0) << err.str();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+    EXPECT_NE(out.str().find("   1 gewonnen            4 "), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("- nicht gemessen: die Zeitgrenze der Zeile (--time) war erreicht"),
+              std::string::npos)
+        << out.str();
 }
 
 TEST(SolveCommand, HelpNamesEveryOption)

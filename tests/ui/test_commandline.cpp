@@ -1,21 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kemuret [OPTIONS] [FILE]: what the command line means, what the program prints and returns
 // for it, and a FILE played at start.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <system_error>
+#include <thread>
 
 #include "ui/game/mainwindow.h"
 #include "ui/program/application.h"
+#include "ui/widgets/panels.h"
 #include "world_rows.h"
 
 using namespace kemuret;
@@ -128,6 +140,9 @@ private slots:
                                        << "";
         QTest::newRow("Qt's -style=") << QStringList{"-style=fusion"} << Action::Play << 1 << ""
                                       << "";
+        QTest::newRow("Qt's option after -- is the file")
+            << QStringList{"--", "-reverse"} << Action::Play << 1 << "-reverse"
+            << "";
         QTest::newRow("Qt's option without its value")
             << QStringList{"w.gam", "-platform"} << Action::Error << 1 << ""
             << "der Option „-platform“ fehlt ihr Wert";
@@ -150,6 +165,26 @@ private slots:
         QCOMPARE(c.file.has_value(), !file.isEmpty());
         if (c.file)
             QCOMPARE(QString::fromStdString(*c.file), file);
+    }
+
+    // Qt sees its own options and the program's name, never what follows "--".
+    void qtSeesNothingAfterTwoDashes()
+    {
+        const struct {
+            QStringList args;
+            int forQt;
+        } cases[] = {
+            {{}, 1},
+            {{"-reverse", "w.gam"}, 3},
+            {{"--", "-reverse"}, 1},
+            {{"-platform", "offscreen", "--", "-reverse"}, 3},
+            {{"--zoom", "2", "--", "--"}, 3},
+        };
+        for (const auto& c : cases) {
+            const CommandLine parsed = parseCommandLine(words(c.args));
+            QCOMPARE(parsed.action, Action::Play);
+            QCOMPARE(parsed.argumentsForQt, c.forQt);
+        }
     }
 
     // The program itself: what goes to which stream, and the exit status.
@@ -286,6 +321,120 @@ private slots:
         kemuret::testing::writeWorlds(dir.filePath(QStringLiteral("game.dat")), {{"4 2 5"}});
         window.newGame();
         QVERIFY(window.game().hasHero());
+    }
+
+    // A FILE that never answers (here a pipe no writer opens, as a file on a mount that
+    // hangs): the window does not wait for it. It stays drawn, the guards of the world before
+    // go on, F5 still asks to quit; after a moment a box that holds nothing says the file does
+    // not answer, and "Aufgeben" drops it.
+    void aFileThatNeverAnswersDoesNotHoldTheWindow()
+    {
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath(QStringLiteral("stumm.gam"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString before =
+            kemuret::testing::writeWorlds(dir.filePath(QStringLiteral("vorher.gam")), {{"4 2 5"}});
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.view()->playFileWhenItAnswers(before.toStdString());
+        QVERIFY(window.game().hasHero());
+
+        QElapsedTimer clock;
+        clock.start();
+        window.view()->playFileWhenItAnswers(QFile::encodeName(pipe).toStdString());
+        QVERIFY(clock.elapsed() < 1000);
+        QVERIFY(window.view()->waitingForFile());
+        QVERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(window.view()->noAnswerBox() != nullptr, 5000);
+        QMessageBox* box = window.view()->noAnswerBox();
+        QVERIFY(box->isVisible());
+        QVERIFY(box->text().startsWith(QStringLiteral("Die Datei antwortet nicht:\n") + pipe));
+        QVERIFY(!window.view()->held());
+        QCOMPARE(QString::fromStdString(window.game().worldFile()), before);
+
+        // F5 reaches the window and asks; "Nein" goes on waiting.
+        QString asked;
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, &asked] {
+            auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!question)
+                return;
+            poll->deleteLater();
+            poll->stop();
+            asked = question->text();
+            question->button(QMessageBox::No)->click();
+        });
+        poll->start(10);
+        QApplication::setActiveWindow(&window);
+        QTest::keyClick(static_cast<QWidget*>(window.field()), Qt::Key_F5);
+        QTRY_VERIFY(!asked.isEmpty());
+        QVERIFY(window.isVisible());
+        QVERIFY(window.view()->waitingForFile());
+
+        // Given up: nothing is played, the world before goes on.
+        QAbstractButton* giveUp = box->buttons().constFirst();
+        QCOMPARE(giveUp->text(), QString::fromUtf8("Aufgeben"));
+        giveUp->click();
+        QTRY_VERIFY(!window.view()->waitingForFile());
+        QTRY_VERIFY(window.view()->noAnswerBox() == nullptr);
+        QCOMPARE(QString::fromStdString(window.game().worldFile()), before);
+        QVERIFY(window.game().hasHero());
+
+        // Let the listener go.
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    // "Spiel laden..." lists files by what they are, never by what they hold: Qt's own icons
+    // read a file of unknown type to guess it, which a *.gam linked to /proc/kmsg holds for ever.
+    void theFileDialogReadsNoFile()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("dokument.gam"));
+        {
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<<>>\nendobj\n");
+        }
+        MainWindow window;
+        QAbstractFileIconProvider* icons = nullptr;
+        QString type;
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll->deleteLater();
+            poll->stop();
+            icons = const_cast<QAbstractFileIconProvider*>(dialog->iconProvider());
+            type = icons ? icons->type(QFileInfo(pdf)) : QString();
+            dialog->reject();
+        });
+        poll->start(10);
+        window.chooseGame();
+        QVERIFY(icons);
+        QCOMPARE(type, QStringLiteral("Datei"));
+
+        // A file whose read waits for ever: its icon and type come at once all the same.
+        const int fd = ::open("/proc/kmsg", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            QSKIP("/proc/kmsg cannot be read here");
+        pollfd waiting{fd, POLLIN, 0};
+        const int messages = ::poll(&waiting, 1, 0);
+        ::close(fd);
+        if (messages != 0)
+            QSKIP("kernel messages are waiting; reading would take them from the log");
+        const QString link = dir.filePath(QStringLiteral("kmsg.gam"));
+        QVERIFY(QFile::link(QStringLiteral("/proc/kmsg"), link));
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        std::thread([icons, link, done] {
+            icons->icon(QFileInfo(link));
+            icons->type(QFileInfo(link));
+            *done = true;
+        }).detach();
+        QTRY_VERIFY_WITH_TIMEOUT(*done, 3000);
     }
 };
 

@@ -179,7 +179,7 @@ class PageTest(unittest.TestCase):
     port = 0
 
     def open(self, test_clock=True):
-        url = f"http://127.0.0.1:{self.port}/index.html" + ("?clock=test" if test_clock else "")
+        url = f"http://127.0.0.1:{self.port}/index.html" + ("?clock=test" if test_clock else "?test=1")
         self.driver.get(url)
         WebDriverWait(self.driver, 20).until(lambda d: d.execute_script("return document.body.dataset.ready"))
         self.driver.get_log("browser")  # only what follows counts for the console check
@@ -488,6 +488,57 @@ class WebPage(PageTest):
         self.box_button("Ja").click()
         self.assertFalse(self.driver.find_element(By.ID, "ended").get_attribute("hidden"))
 
+    def test_p_pauses_the_game_and_the_field_stands_still(self):
+        patrol = self.fixture("patrouille.gam", world_line(["1111111111", "16      1", "1111111111", "", "4"]))
+        self.open(test_clock=False)
+        self.choose_file(patrol)
+        plate = self.driver.find_element(By.ID, "pause")
+        self.assertFalse(plate.is_displayed())
+        for key in ("p", Keys.PAUSE):
+            with self.subTest(key=repr(key)):
+                self.keys(key)
+                self.assertTrue(self.state()["paused"])
+                self.assertTrue(plate.is_displayed())
+                self.assertEqual(plate.text, "Pause – P spielt weiter")
+                first = self.canvas()[2]
+                self.keys(Keys.ARROW_RIGHT)
+                time.sleep(0.6)
+                self.assertEqual(self.canvas()[2], first, "the field changed while paused")
+                # The same key ends it: the guard walks on.
+                self.keys(key)
+                self.assertFalse(self.state()["paused"])
+                self.assertFalse(plate.is_displayed())
+                time.sleep(0.6)
+                self.assertNotEqual(self.canvas()[2], first, "the guard did not walk on after the pause")
+        # "Neu" ends a pause, and so does a world loaded.
+        self.keys("p")
+        self.keys(Keys.F1)
+        self.assertFalse(self.state()["paused"])
+        self.assertFalse(plate.is_displayed())
+        self.keys("p")
+        self.choose_file(patrol)
+        WebDriverWait(self.driver, 5).until(lambda d: not self.state()["paused"])
+        self.assertFalse(plate.is_displayed())
+        self.assertEqual(self.console_errors(), [])
+
+    def test_paused_ticks_and_steps_change_nothing(self):
+        path = self.fixture("waechter.gam", world_line(["1111111111", "6  4", "1111111111"]))
+        self.open()
+        self.choose_file(path)
+        self.keys("P")
+        self.tick(10)
+        self.keys(Keys.ARROW_LEFT)
+        s = self.state()
+        self.assertEqual((s["lives"], s["paused"]), (5, True))
+        # A question to quit answered "Nein" keeps the pause.
+        self.keys(Keys.F5)
+        self.wait_box()
+        self.box_button("Nein").click()
+        self.assertTrue(self.state()["paused"])
+        self.keys("p")
+        self.tick(3)
+        self.assertEqual(self.state()["lives"], 4)
+
     def test_a_chosen_file_is_played(self):
         path = self.fixture("eigene.gam", world_line(["11111", "14201", "10051", "11111"]) + world_line(["4"]))
         self.open()
@@ -513,6 +564,20 @@ class WebPage(PageTest):
             self.fail("kapitel2.gam is not offered")
         self.assertIsNone(self.box_text())
         self.assertEqual((self.state()["world"], self.state()["points"]), (1, 0))
+        self.assertEqual(self.state()["chosenFiles"], 0, "a chosen file no longer played is still kept")
+
+    def test_only_the_chosen_file_played_is_kept(self):
+        self.open()
+        for n in range(3):
+            path = self.fixture("eigene-%d.gam" % n, world_line(["4 2 5"]))
+            self.choose_file(path)
+            self.assertIsNone(self.box_text())
+            self.assertEqual(self.state()["chosenFiles"], 1, "after %d chosen files" % (n + 1))
+        # A file the page refuses leaves the one played where it is.
+        self.choose_file(self.fixture("zu-gross.gam", b"0" * (16 * 1024 * 1024 + 1)))
+        self.assertEqual(self.wait_box(), FAILURE + "/eigene/zu-gross.gam")
+        self.keys(Keys.ENTER)
+        self.assertEqual(self.state()["chosenFiles"], 1)
 
     def test_winning_the_last_world_shows_the_victory_window_and_play_goes_on(self):
         path = self.fixture("kurz.gam", world_line(["425"]))
@@ -538,10 +603,26 @@ class WebPage(PageTest):
         victory[0].find_element(By.TAG_NAME, "button").click()
         self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#windows .victory"), [])
 
+    def test_the_about_window_shows_the_version_and_its_soldier_walks_down_the_right_edge(self):
+        self.open()
+        self.js("document.getElementById('menuabout').click()")
+        about = self.driver.find_element(By.CSS_SELECTOR, "#windows .about")
+        self.assertEqual(about.find_element(By.CSS_SELECTOR, ".caption").text, "Über...")
+        self.assertIn("Version 2.0", about.text)
+        # 10 ms a step: read his place twice 100 ms apart within the page.
+        start, moved = self.driver.execute_async_script("""
+            const done = arguments[0], s = document.querySelector('#windows .about .walker');
+            const at = () => [s.offsetLeft, s.offsetTop];
+            const first = at();
+            setTimeout(() => done([first, at()]), 100);""")
+        self.assertEqual(moved[0], start[0])
+        self.assertGreater(moved[1], start[1])
+        about.find_element(By.TAG_NAME, "button").click()
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#windows .about"), [])
+
     def test_a_bad_file_shows_the_failure_message_and_the_game_goes_on(self):
         cases = {
             "zu-gross.gam": b"0" * (16 * 1024 * 1024 + 1),
-            "binaer.gam": bytes(range(256)) * 4,
             "acht.gam": world_line(["4  8"]),
             "neun.gam": world_line(["4", "9"]),
             "wachen.gam": world_line(["4", "666666666666666666666", "666666666666666666666"]),
@@ -562,6 +643,52 @@ class WebPage(PageTest):
                 self.assertIsNone(self.box_text())
                 self.assertEqual(self.state()["world"], 1)
         self.assertEqual(self.console_errors(), [])
+
+
+class PageSources(unittest.TestCase):
+    """The page's own code holds none of the windows' texts, places or picture names: they come
+    from look.js, which the build writes from the game's description."""
+
+    def test_no_text_place_or_picture_name_of_the_windows_is_written_in_the_page(self):
+        with open(os.path.join(WEB, "look.js"), encoding="utf-8") as f:
+            text = f.read()
+        look = json.loads(text[text.index("export default") + len("export default"):].rstrip().rstrip(";"))
+        words, places = set(look["texts"].values()), set()
+
+        def walk(node):
+            if isinstance(node, dict):
+                if node.get("kind") in ("text", "button", "picture", "helpBar"):
+                    words.add(node["content"])
+                if "caption" in node and isinstance(node["caption"], str):
+                    words.add(node["caption"])
+                at = node.get("at")
+                if isinstance(at, dict) and (at["x"], at["y"]) != (0, 0):
+                    places.add((at["x"], at["y"]))
+                for v in node.values():
+                    walk(v)
+            elif isinstance(node, list):
+                for v in node:
+                    walk(v)
+
+        walk(look)
+        words |= set(look["pictures"]["field"]) | set(look["pictures"]["digits"]) | set(look["shipped"])
+        words = {w for w in words if len(w) > 3}
+        self.assertIn("Das ist eine Mauer. ", words)
+        self.assertIn("waechter2", words)
+        page = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web", "page")
+        sources = [n for n in os.listdir(page) if n.endswith((".js", ".html", ".css"))]
+        self.assertIn("main.js", sources)
+        for name in sources:
+            with open(os.path.join(page, name), encoding="utf-8") as f:
+                code = f.read()
+            # What the browser shows before any script runs may name the game.
+            code = re.sub(r"<(title|noscript)>.*?</\1>", "", code)
+            for w in words:
+                # A long text even when split over lines; a short one as a string or an element's text.
+                forms = [w[:20]] if len(w) >= 20 else [f'"{w}"', f"'{w}'", f"`{w}`", f">{w}<"]
+                self.assertFalse(any(f in code for f in forms), f"{name} writes {w!r} by hand")
+            for x, y in places:
+                self.assertIsNone(re.search(rf"\b{x}\s*,\s*{y}\b", code), f"{name} writes the place {x}, {y}")
 
 
 class EngineInWebAssembly(unittest.TestCase):
@@ -598,6 +725,8 @@ class WebPageAt2x(WebPage):
         self.driver.save_screenshot(os.path.join(SHOTS, "help-rules-2x.png"))
         self.driver.find_elements(By.CSS_SELECTOR, "#windows .help button.topic")[3].click()
         self.driver.save_screenshot(os.path.join(SHOTS, "help-editor-2x.png"))
+        self.driver.find_elements(By.CSS_SELECTOR, "#windows .help button.topic")[4].click()
+        self.driver.save_screenshot(os.path.join(SHOTS, "help-about-2x.png"))
         self.driver.find_element(By.CSS_SELECTOR, "#windows .help button.plain").click()
         self.choose_file(self.fixture("kurz.gam", world_line(["425"])))
         self.keys(Keys.ARROW_RIGHT, Keys.ARROW_RIGHT)
@@ -611,6 +740,9 @@ class WebPageAt1x(WebPage):
         self.keys(Keys.F1)
         self.assertEqual(self.canvas()[0], 1)
         self.driver.save_screenshot(os.path.join(SHOTS, "page-1x.png"))
+        self.keys("p")
+        self.driver.save_screenshot(os.path.join(SHOTS, "pause-1x.png"))
+        self.keys("p")
         title = self.driver.find_element(By.CSS_SELECTOR, "#menugame > .title")
         ActionChains(self.driver).move_to_element(title).click_and_hold().release().perform()
         ActionChains(self.driver).move_to_element(self.driver.find_element(By.ID, "menueditor")).perform()
@@ -762,10 +894,12 @@ class OneBrowser(PageTest):
     def assert_picture_crisp(self, frame, name):
         """The first picture on a window's front page against `name` of the game's own pictures."""
         picture = frame + " .picture:not(.page:not(.front) .picture)"
-        unit, ratio, w, h, palette, pixels = self.js("""const p = document.querySelector(arguments[0]);
-            return [parseFloat(getComputedStyle(p).getPropertyValue('--u')), devicePixelRatio,
-                    ...kemuretPictures[arguments[1]]];""", picture, name)
-        alphabet = self.js("return kemuretPictureAlphabet")
+        unit, ratio, alphabet, w, h, palette, pixels = self.driver.execute_async_script("""
+            const [selector, name, done] = arguments;
+            const p = document.querySelector(selector);
+            import(new URL('pictures.js', location.href).href).then((m) => done([
+                parseFloat(getComputedStyle(p).getPropertyValue('--u')), devicePixelRatio, m.alphabet,
+                ...m.pictures[name]]));""", picture, name)
         colour = [((c >> 24) & 255, (c >> 16) & 255, (c >> 8) & 255) for c in palette]
         whole = abs(unit * ratio - round(unit * ratio)) < 1e-6
         k = round(unit * ratio) if whole else 1
@@ -992,7 +1126,7 @@ class EveryScreen(OneBrowser):
         frame = self.rects("#windows .about")[0]
         corners = set()
         for _ in range(30):
-            left, top, right, bottom = self.rects("#windows .about .body > .picture")[0]
+            left, top, right, bottom = self.rects("#windows .about .walker .picture")[0]
             self.assertTrue(right <= frame[2] + 0.5 and bottom <= frame[3] + 0.5,
                             f"the soldier {[left, top, right, bottom]} walked out of {frame}")
             corners.add((left - frame[0] < (frame[2] - frame[0]) / 2, top - frame[1] < (frame[3] - frame[1]) / 2))

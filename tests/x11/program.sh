@@ -3,7 +3,7 @@
 # The program itself on an X server of its own, seen through screenshots as a player sees it.
 #   program.sh zoom BIN_DIR WORLDS_DIR [SHOTS_DIR]: --zoom 1 to 4, and --zoom 2 on a screen
 #     of 192 dpi: world 1 after F1, every picture pixel a crisp square of the expected size,
-#     the window that many times as large.
+#     the window that many times as large; and alive at a scale of 256.
 #   program.sh pause BIN_DIR WORLDS_DIR [SHOTS_DIR]: a guard world given on the command line
 #     walks; after P nothing on the window changes for 3 s; after P again the guard walks.
 # SHOTS_DIR keeps the screenshots.
@@ -82,7 +82,14 @@ zoom)
     zoomed zoom-2-at-192dpi 4 --zoom 2
     xprop -root -remove RESOURCE_MANAGER
     [ "${size%x*}" -eq $((4 * w1)) ] || fail "--zoom 2 at 192 dpi: window $size, at 1x ${w1}x$h1"
-    echo "zoom: window ${w1}x$h1 at 1x, 2, 3 and 4 times as large, crisp"
+    # A scale far beyond any screen (Qt's factor 64 zoomed 4 times): the game lives on, even
+    # where no picture fits the server.
+    (cd "$worlds" && QT_SCALE_FACTOR=64 exec "$bin/kemuret" --zoom 4) >"$dir/huge.log" 2>&1 &
+    game=$!
+    sleep 3
+    kill -0 "$game" 2>/dev/null || fail "QT_SCALE_FACTOR=64 --zoom 4 ended: $(cat "$dir/huge.log")"
+    finish
+    echo "zoom: window ${w1}x$h1 at 1x, 2, 3 and 4 times as large, crisp; alive at 256 times"
     ;;
 pause)
     # The hero in the top left corner, a guard in the middle walking its round.

@@ -2,18 +2,22 @@
 // Every window as the X server shows it to the window manager and the player: the caption
 // (_NET_WM_NAME and WM_NAME), the icon, the frame hints and where the client area lies.
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <optional>
 
+#include "../game/drawn_worlds.h"
 #include "ui/editor/editorwindow.h"
 #include "ui/editor/shiftdialog.h"
+#include "ui/editor/solvewindow.h"
 #include "ui/editor/testplaywindow.h"
 #include "ui/game/mainwindow.h"
 #include "ui/program/application.h"
@@ -129,6 +133,22 @@ QPoint originOnScreen(Window w)
     XSync(display(), False);
     XTranslateCoordinates(display(), w, DefaultRootWindow(display()), 0, 0, &x, &y, &child);
     return {x, y};
+}
+
+// The window's frame on the screen, in Qt's pixels: its client area and the frame the window
+// manager says it drew around it (none without a window manager). The server counts device
+// pixels.
+QRect frameOnScreen(QWidget* widget)
+{
+    const Window w = static_cast<Window>(widget->winId());
+    const qreal dpr = widget->devicePixelRatioF();
+    QRect frame(originOnScreen(w), widget->size() * dpr);
+    const auto extents = xProperty(w, XInternAtom(display(), "_NET_FRAME_EXTENTS", False));
+    if (extents && extents->size() >= int(4 * sizeof(long))) {
+        const auto* v = reinterpret_cast<const long*>(extents->constData());
+        frame.adjust(-int(v[0]), -int(v[2]), int(v[1]), int(v[3]));
+    }
+    return QRect(QPointF(frame.topLeft()).toPoint() / dpr, QSizeF(frame.size() / dpr).toSize());
 }
 
 struct MotifHints {
@@ -346,6 +366,74 @@ private slots:
         for (const auto& w : windows) {
             QVERIFY(w.window && QTest::qWaitForWindowExposed(w.window));
             QTRY_COMPARE(originOnScreen(xid(w.window)), QPoint(tw(w.twips.x()), tw(w.twips.y())));
+        }
+    }
+
+    void windowsOpenWhollyOnTheScreenBesideTheirParents()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QFile world(dir.filePath(QStringLiteral("rand.gam")));
+        QVERIFY(world.open(QIODevice::WriteOnly));
+        world.write(QByteArray::fromStdString(kemuret::testing::trivialWorld() + "\r\n"));
+        world.close();
+
+        // The game in the bottom right corner: the editor it opens still lies on the screen.
+        MainWindow game;
+        QVERIFY(shown(&game));
+        QTRY_VERIFY(!frameOnScreen(&game).isEmpty());
+        const QSize gameFrame = frameOnScreen(&game).size();
+        game.move(screen.bottomRight() - QPoint(gameFrame.width(), gameFrame.height()) + QPoint(1, 1));
+        QTRY_COMPARE(frameOnScreen(&game).bottomRight(), screen.bottomRight());
+        EditorWindow* editor = game.openEditorOn(world.fileName(), world.fileName().toStdString());
+        QVERIFY(editor && QTest::qWaitForWindowExposed(editor));
+        QTRY_VERIFY2(screen.contains(frameOnScreen(editor)), "the editor reaches past the screen");
+
+        // The editor at the right edge: "Lösbar?" opens beside it on the left, wholly on the screen.
+        editor->move(screen.right() + 1 - frameOnScreen(editor).width(), screen.top() + 60);
+        QTRY_COMPARE(frameOnScreen(editor).right(), screen.right());
+        editor->checkSolvable();
+        SolveWindow* solve = editor->solveWindow();
+        QVERIFY(solve && QTest::qWaitForWindowExposed(solve));
+        QTRY_VERIFY2(screen.contains(frameOnScreen(solve)), "\"Lösbar?\" reaches past the screen");
+        QVERIFY2(!frameOnScreen(solve).intersects(frameOnScreen(editor)), "\"Lösbar?\" covers the editor");
+        QTRY_VERIFY(!solve->running());
+        if (const QString shots = qEnvironmentVariable("KEMURET_SHOTS"); !shots.isEmpty()) {
+            QTest::qWait(200);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(shots +
+                                                                 QStringLiteral("/solve-beside-editor.png"));
+        }
+        solve->close();
+
+        // Test-play over the editor at the edge: wholly on the screen too.
+        TestPlayWindow* play = editor->startTestPlay();
+        QVERIFY(play && QTest::qWaitForWindowExposed(play));
+        QTRY_VERIFY2(screen.contains(frameOnScreen(play)), "test-play reaches past the screen");
+        play->close();
+        editor->close();
+        // The closed windows go now, before cleanup() would delete them twice.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The designed places too, on a screen too small for them (run at QT_SCALE_FACTOR=2 on
+    // 1024 x 768 as well): each window opens wholly on it, or, larger than it, with its top
+    // left corner and caption on it.
+    void designedPlacesStayOnTheScreen()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        MainWindow game;
+        QVERIFY(shown(&game));
+        game.showHelp();
+        game.showAbout();
+        game.showVictory();
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{game.findChild<HelpWindow*>(), game.findChild<AboutWindow*>(),
+                                             game.findChild<VictoryWindow*>()}) {
+            QVERIFY(w && QTest::qWaitForWindowExposed(w));
+            const QString name = w->windowTitle();
+            if (frameOnScreen(w).width() <= screen.width() && frameOnScreen(w).height() <= screen.height())
+                QTRY_VERIFY2(screen.contains(frameOnScreen(w)), qPrintable(name));
+            else
+                QTRY_VERIFY2(screen.contains(frameOnScreen(w).topLeft()), qPrintable(name));
         }
     }
 

@@ -7,6 +7,7 @@
 
 #include "tools/check/report.h"
 #include "tools/numbers.h"
+#include "tools/output.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ const char* const kHelp =
     "Eine Datei bekommt höchstens 40 Zeilen mit Befunden; die übrigen zählt eine weitere Zeile.\n"
     "\n"
     "Rückgabewert: 0 nur Hinweise, 1 Warnungen, 2 Fehler oder eine Datei ist nicht lesbar (oder\n"
-    "der Aufruf ist falsch).\n";
+    "der Aufruf ist falsch, oder die Ausgabe ließ sich nicht schreiben).\n";
 
 int usage(const std::string& why)
 {
@@ -67,7 +68,7 @@ int main(int argc, char** argv)
             onlyFiles = true;
         } else if (a == "--help" || a == "-h") {
             std::cout << kHelp;
-            return 0;
+            return kemuret::tools::withOutputChecked("kemuret-check", 0);
         } else if (a == "--solve") {
             check.options.solve = true;
         } else if (a == "--quick") {
@@ -96,5 +97,6 @@ int main(int argc, char** argv)
         return usage("Es fehlt die Weltdatei (kemuret-check --help zeigt den Aufruf).");
     if (!check.wins.empty() && check.paths.size() != 1)
         return usage("Zu --wins gehört genau eine Weltdatei.");
-    return kemuret::checktool::checkFiles(check, std::cout);
+    return kemuret::tools::withOutputChecked("kemuret-check",
+                                             kemuret::checktool::checkFiles(check, std::cout));
 }

@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/check/report.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <ostream>
 
@@ -27,12 +23,17 @@ class Report {
 public:
     explicit Report(std::ostream& out) : out_(out) {}
 
-    void beginFile() { shown_ = 0, hidden_[0] = hidden_[1] = hidden_[2] = 0; }
+    void beginFile()
+    {
+        shown_ = 0;
+        for (std::size_t g = 0; g < 3; ++g) hidden_[g] = inFile_[g] = 0;
+    }
 
     void add(const std::string& path, int world, const Finding& f)
     {
         const auto grade = static_cast<std::size_t>(f.severity);
         ++counts_[grade];
+        ++inFile_[grade];
         if (shown_ >= kFindingsPerFile) {
             ++hidden_[grade];
             return;
@@ -53,6 +54,13 @@ public:
         out_ << path << ": " << counted(hidden, "weiterer Befund", "weitere Befunde") << " nicht gezeigt ("
              << hidden_[0] << " Fehler, " << counted(hidden_[1], "Warnung", "Warnungen") << ", "
              << counted(hidden_[2], "Hinweis", "Hinweise") << ").\n";
+    }
+
+    // A file that could not be read to its end counts as not readable, with none of its
+    // findings (those shown stay shown).
+    void forgetFile()
+    {
+        for (std::size_t g = 0; g < 3; ++g) counts_[g] -= inFile_[g];
     }
 
     void unreadable(const std::string& path, const std::string& why)
@@ -79,58 +87,10 @@ private:
     std::ostream& out_;
     std::size_t counts_[3] = {0, 0, 0};
     std::size_t hidden_[3] = {0, 0, 0};
+    std::size_t inFile_[3] = {0, 0, 0};
     int shown_ = 0;
     std::size_t unreadable_ = 0;
 };
-
-std::string hexByte(unsigned char c)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    return std::string("0x") + hex[c >> 4] + hex[c & 15];
-}
-
-// A byte that no world file holds: worlds are digits, line ends and at worst other text;
-// NUL, other control characters and bytes above 0x7F come from files of other kinds.
-bool foreign(unsigned char c)
-{
-    return c >= 0x80 || (c < 0x20 && c != '\r' && c != '\n' && c != '\t') || c == 0x7F;
-}
-
-// Looks at the head of the file: why it is no world file at all, or nothing. A file that
-// cannot be opened or read here is left to the reader, which says why.
-std::string notAWorldFile(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return {};
-    struct stat st {};
-    std::string head;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        head.resize(64 * 1024);
-        std::size_t got = 0;
-        for (ssize_t n; got < head.size() && (n = ::read(fd, head.data() + got, head.size() - got)) > 0;)
-            got += static_cast<std::size_t>(n);
-        head.resize(got);
-    }
-    ::close(fd);
-    std::size_t foreignBytes = 0, first = head.size();
-    const std::size_t nul = head.find('\0');
-    for (std::size_t i = 0; i < head.size(); ++i)
-        if (foreign(static_cast<unsigned char>(head[i]))) {
-            first = std::min(first, i);
-            ++foreignBytes;
-        }
-    if (nul == std::string::npos && foreignBytes * 2 <= head.size())
-        return {};
-    std::string why = "Das ist keine Weltdatei: Byte " + std::to_string(first) + " (ab 0 gezählt) ist " +
-                      hexByte(static_cast<unsigned char>(head[first])) + ", ";
-    if (nul != std::string::npos)
-        why += "und an Byte " + std::to_string(nul) + " steht ein NUL-Byte";
-    else
-        why += "und " + std::to_string(foreignBytes * 100 / head.size()) + " % der ersten " +
-               counted(head.size(), "Byte", "Bytes") + " sind solche";
-    return why + "; in einer Weltdatei stehen Ziffern und Zeilenenden. Ihre Zeilen werden nicht geprüft.";
-}
 
 // The finding of recording `n` replayed on its world, or none when it wins on its last step.
 bool recordingFinding(const std::string& line, const std::string& recording, Finding& f)
@@ -190,9 +150,14 @@ void fileFindings(Report& report, const FileCheck& check, const std::string& pat
 long long checkFile(Report& report, const FileCheck& check, const std::string& path, bool haveRecordings)
 {
     WorldFileReader reader;
-    if (!reader.open(path, WorldFileReader::LineEnds::Cr)) {
-        report.unreadable(path, readFailureText(reader.failure()));
-        return -1;
+    if (!reader.open(path, WorldFileReader::LineEnds::Cr, check.maxBytes)) {
+        if (reader.failure() != ReadFailure::NotAWorldFile) {
+            report.unreadable(path, reader.failureText());
+            return -1;
+        }
+        // One finding for the whole file, which is checked no further.
+        report.add(path, 0, {Severity::Error, reader.failureText() + " Ihre Zeilen werden nicht geprüft."});
+        return 0;
     }
     std::size_t lineFeeds = 0;
     bool anyCr = false;
@@ -217,7 +182,9 @@ long long checkFile(Report& report, const FileCheck& check, const std::string& p
     }
     if (reader.failed()) {
         report.endFile(path);
-        report.unreadable(path, readFailureText(reader.failure()));
+        report.forgetFile();
+        report.unreadable(path, reader.failureText() + " Gelesen bis Welt " + std::to_string(n) +
+                                    "; ihre Befunde zählen nicht.");
         return -1;
     }
     fileFindings(report, check, path, n, lineFeeds, anyCr, haveRecordings ? &recordings : nullptr);
@@ -233,7 +200,9 @@ int checkFiles(const FileCheck& check, std::ostream& out)
     long long worlds = 0;
     // A first pass finds out whether the recordings can be read at all, keeping none of them.
     bool haveRecordings = false;
-    if (!check.wins.empty()) {
+    if (!check.wins.empty() && !FileAnswer(check.wins).waitFor(check.answerBound)) {
+        report.unreadable(check.wins, noAnswerText(check.answerBound));
+    } else if (!check.wins.empty()) {
         RecordingReader all;
         if (all.open(check.wins))
             while (all.skip()) {
@@ -245,9 +214,8 @@ int checkFiles(const FileCheck& check, std::ostream& out)
     }
     for (const auto& path : check.paths) {
         report.beginFile();
-        if (const std::string why = notAWorldFile(path); !why.empty()) {
-            ++files;
-            report.add(path, 0, {Severity::Error, why});
+        if (!FileAnswer(path).waitFor(check.answerBound)) {
+            report.unreadable(path, noAnswerText(check.answerBound));
             continue;
         }
         const long long n = checkFile(report, check, path, haveRecordings);

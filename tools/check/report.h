@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "game/check/worldcheck.h"
+#include "game/files/fileanswer.h"
+#include "game/files/worldfile.h"
 
 namespace kemuret::checktool {
 
@@ -15,6 +17,10 @@ struct FileCheck {
     std::vector<std::string> paths;
     std::string wins;  // a recordings file whose line n must win world n of the one path
     CheckOptions options;
+    // How long a file may keep the checker waiting before it is reported as not answering.
+    std::chrono::milliseconds answerBound = kFileAnswerBound;
+    // The largest file read (the reader's bound for world files).
+    std::uint64_t maxBytes = kMaxWorldFileBytes;
 };
 
 // Lines of findings one file gets at most; the rest are counted in one more line.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/output.h"
 #include "tools/solve/modes.h"
 #include "tools/solve/options.h"
 
@@ -19,7 +20,8 @@ int main(int argc, char** argv)
     }
     if (command->help) {
         std::cout << kemuret::solvetool::helpText();
-        return 0;
+        return kemuret::tools::withOutputChecked("kemuret-solve", 0);
     }
-    return kemuret::solvetool::run(*command, std::cout, std::cerr);
+    return kemuret::tools::withOutputChecked("kemuret-solve",
+                                             kemuret::solvetool::run(*command, std::cout, std::cerr));
 }

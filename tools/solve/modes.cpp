@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/solve/modes.h"
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "game/files/fileanswer.h"
 #include "game/files/worldfile.h"
 #include "game/rules/recording.h"
 #include "game/rules/tiles.h"
@@ -20,12 +22,16 @@ using solver::Verdict;
 
 // Calls `each` for every world line of the file, one at a time, as the game reads them;
 // `each` returns false to stop. False with the reason when the file cannot be read.
-bool forEachWorld(const std::string& path, const std::function<bool(int, const WorldLine&)>& each,
-                  std::string& error)
+bool forEachWorld(const std::string& path, std::chrono::milliseconds bound,
+                  const std::function<bool(int, const WorldLine&)>& each, std::string& error)
 {
+    if (!FileAnswer(path).waitFor(bound)) {
+        error = noAnswerText(bound);
+        return false;
+    }
     WorldFileReader reader;
     if (!reader.open(path)) {
-        error = readFailureText(reader.failure());
+        error = reader.failureText();
         return false;
     }
     WorldLine line;
@@ -33,7 +39,7 @@ bool forEachWorld(const std::string& path, const std::function<bool(int, const W
         if (!each(n, line))
             return true;
     if (reader.failed()) {
-        error = readFailureText(reader.failure());
+        error = reader.failureText();
         return false;
     }
     return true;
@@ -45,7 +51,7 @@ bool worldLine(const Command& c, std::string& line, std::string& error)
     int count = 0;
     bool found = false;
     if (!forEachWorld(
-            c.file,
+            c.file, c.answerBound,
             [&](int n, const WorldLine& l) {
                 count = n;
                 if (n == c.world) {
@@ -94,7 +100,7 @@ int solveWorlds(const Command& c, std::ostream& out, std::ostream& err)
     Verdict all = Verdict::Won;
     int worlds = 0;
     if (!forEachWorld(
-            c.file,
+            c.file, c.answerBound,
             [&](int n, const WorldLine& l) {
                 all = solver::worst(all, one(n, l.text));
                 worlds = n;
@@ -129,16 +135,38 @@ const char* verdictWord(Verdict v)
     return "";
 }
 
+// One row of the report and the time it may take: --time bounds the whole row, each part of it
+// getting what the parts before it left (0: no limit).
+class RowClock {
+public:
+    explicit RowClock(double seconds) : seconds_(seconds), begun_(std::chrono::steady_clock::now()) {}
+    // The options of the next part, with the time left; false when none is left.
+    bool next(const solver::Options& options, solver::Options& part) const
+    {
+        part = options;
+        if (seconds_ <= 0)
+            return true;
+        part.limits.seconds =
+            seconds_ - std::chrono::duration<double>(std::chrono::steady_clock::now() - begun_).count();
+        return part.limits.seconds > 0;
+    }
+
+private:
+    double seconds_;
+    std::chrono::steady_clock::time_point begun_;
+};
+
 // The fewest ticks of a world that can be won, if the search gets through within its limits;
 // with the states and seconds of both searches.
-solver::Result bestWin(const std::string& line, const solver::Options& options)
+solver::Result bestWin(const std::string& line, const solver::Options& options, const RowClock& clock)
 {
-    solver::Options fast = options;
+    solver::Options fast;
+    clock.next(options, fast);
     fast.goal = solver::Goal::AnyWin;
     solver::Result r = solver::solve(line, fast);
-    if (r.verdict != Verdict::Won)
+    solver::Options fewest;
+    if (r.verdict != Verdict::Won || !clock.next(options, fewest))
         return r;
-    solver::Options fewest = options;
     fewest.goal = solver::Goal::Fewest;
     solver::Result best = solver::solve(line, fewest);
     best.states += r.states;
@@ -151,49 +179,82 @@ solver::Result bestWin(const std::string& line, const solver::Options& options)
     return best;
 }
 
-// The figures of a won world: steps, closeness, first steps and forgiveness of `measured`.
+// The figures of a won world: steps, closeness, first steps and forgiveness of `measured`;
+// what the time left does not reach is "-", and `cut` says so.
 std::string wonColumns(const std::string& line, const solver::Result& r, const std::string& measured,
-                       const solver::Options& options)
+                       const solver::Options& options, const RowClock& clock, bool& cut)
 {
-    solver::Options fast = options;
-    fast.goal = solver::Goal::AnyWin;
     const solver::Closeness near = solver::closeness(line, r.recording);
-    const solver::FirstMoves first = solver::firstMoves(line, fast);
-    const solver::Forgiveness f = solver::forgiveness(line, measured, fast);
-    return pad(std::to_string(r.ticks) + (r.fewest ? " " : "*"), 6) + pad(std::to_string(r.steps), 9) +
-           pad(std::to_string(near.ticks[0]), 5) + pad(std::to_string(near.ticks[1]), 5) +
-           pad(std::to_string(near.ticks[2]), 5) + pad(std::to_string(first.possible), 6) +
-           pad(std::to_string(first.lost), 9) + pad(std::to_string(first.open), 6) +
-           pad(solver::percent(f.lateWins, f.late), 6) + pad(solver::percent(f.earlyWins, f.early), 6) +
-           pad(solver::percent(f.saved(), f.slips()), 6);
+    std::string columns = pad(std::to_string(r.ticks) + (r.fewest ? " " : "*"), 6) +
+                          pad(std::to_string(r.steps), 9) + pad(std::to_string(near.ticks[0]), 5) +
+                          pad(std::to_string(near.ticks[1]), 5) + pad(std::to_string(near.ticks[2]), 5);
+    solver::Options part;
+    cut = !clock.next(options, part);
+    if (cut)
+        return columns + pad("-", 6) + pad("-", 9) + pad("-", 6) + pad("-", 6) + pad("-", 6) + pad("-", 6);
+    part.goal = solver::Goal::AnyWin;
+    const solver::FirstMoves first = solver::firstMoves(line, part);
+    columns += pad(std::to_string(first.possible), 6) + pad(std::to_string(first.lost), 9) +
+               pad(std::to_string(first.open), 6);
+    cut = !clock.next(options, part);
+    solver::Forgiveness f;
+    if (!cut) {
+        part.goal = solver::Goal::AnyWin;
+        f = solver::forgiveness(line, measured, part);
+        cut = f.cut;
+    }
+    if (cut)
+        return columns + pad("-", 6) + pad("-", 6) + pad("-", 6);
+    return columns + pad(solver::percent(f.lateWins, f.late), 6) +
+           pad(solver::percent(f.earlyWins, f.early), 6) + pad(solver::percent(f.saved(), f.slips()), 6);
 }
 
 int report(const Command& c, std::ostream& out, std::ostream& err)
 {
-    std::vector<std::string> recordings;
     std::string error;
-    if (!c.wins.empty() && !readRecordings(c.wins, recordings, error)) {
-        err << c.wins << ": " << error << "\n";
-        return 2;
+    // The recorded wins are read alongside the worlds, one at a time; a first pass finds out
+    // whether they can be read at all, keeping none of them.
+    RecordingReader recordings;
+    if (!c.wins.empty()) {
+        if (!FileAnswer(c.wins).waitFor(c.answerBound)) {
+            error = noAnswerText(c.answerBound);
+        } else {
+            RecordingReader all;
+            if (all.open(c.wins))
+                while (all.skip()) {
+                }
+            error = all.error();
+        }
+        if (error.empty() && !recordings.open(c.wins))
+            error = recordings.error();
+        if (!error.empty()) {
+            err << c.wins << ": " << error << "\n";
+            return 2;
+        }
     }
     out << "Welt Urteil          Ticks Schritte Nah1 Nah2 Nah3 Erste Verloren Offen  Spät  Früh  Plan"
            "  Zustände   Sek.\n";
     Verdict all = Verdict::Won;
-    bool unproven = false;
+    bool unproven = false, anyCut = false;
     int worlds = 0;
+    std::string recorded;
+    bool recordingsLeft = !c.wins.empty();
     const bool ok = forEachWorld(
-        c.file,
+        c.file, c.answerBound,
         [&](int n, const WorldLine& l) {
             worlds = n;
-            const solver::Result r = bestWin(l.text, c.options);
+            const bool haveRecording = recordingsLeft && (recordingsLeft = recordings.next(recorded));
+            const RowClock clock(c.options.limits.seconds);
+            const solver::Result r = bestWin(l.text, c.options, clock);
             all = solver::worst(all, r.verdict);
             const std::string word = verdictWord(r.verdict);
             std::string line =
                 pad(std::to_string(n), 4) + " " + pad(word, 16 + (word == "lädt nicht"), false);
             if (r.verdict == Verdict::Won) {
                 unproven = unproven || !r.fewest;
-                const auto k = static_cast<std::size_t>(n - 1);
-                line += wonColumns(l.text, r, k < recordings.size() ? recordings[k] : r.recording, c.options);
+                bool cut = false;
+                line += wonColumns(l.text, r, haveRecording ? recorded : r.recording, c.options, clock, cut);
+                anyCut = anyCut || cut;
             } else {
                 for (std::size_t w : {6, 9, 5, 5, 5, 6, 9, 6, 6, 6, 6}) line += pad("-", w);
                 err << c.file << ":" << n << ": " << solver::describe(r) << "\n";
@@ -214,6 +275,8 @@ int report(const Command& c, std::ostream& out, std::ostream& err)
     }
     if (unproven)
         out << "* nicht bewiesen, dass kein Sieg kürzer ist (eine Grenze war erreicht)\n";
+    if (anyCut)
+        out << "- nicht gemessen: die Zeitgrenze der Zeile (--time) war erreicht\n";
     out << "Spät, Früh: wie viele der Siege mit einem Schritt einen Tick später oder früher noch gewinnen; "
            "Plan: nach wie vielen dieser Ausrutscher die Welt noch zu gewinnen ist\n";
     return status(all);

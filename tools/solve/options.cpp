@@ -34,9 +34,11 @@ std::string helpText()
            "  --replay AUFN    spielt die Aufnahme AUFN in WELT ab und sagt, wie sie endet\n"
            "  --frames AUFN    zeigt das Feld nach jedem Tick der Aufnahme AUFN in WELT\n"
            "  --help           diese Hilfe\n"
+           "  --               was folgt, ist DATEI und WELT, auch wenn es mit - beginnt\n"
            "\n"
            "Urteile und Rückgabewert: 0 gewonnen, 1 kein Sieg möglich (alles durchsucht), 2 die Welt\n"
-           "lädt nicht oder die Datei ist nicht lesbar (oder der Aufruf ist falsch), 3 unentschieden\n"
+           "lädt nicht oder die Datei ist nicht lesbar (oder der Aufruf ist falsch, oder die Ausgabe\n"
+           "ließ sich nicht schreiben), 3 unentschieden\n"
            "(eine Grenze war erreicht). Bei mehreren Welten zählt das schlechteste Urteil.\n";
 }
 
@@ -193,10 +195,18 @@ std::optional<Command> parseArguments(const std::vector<std::string>& args, std:
 {
     Command c;
     std::vector<std::string> plain;
-    bool seenMode = false;
+    bool seenMode = false, onlyPlain = false;
     Arguments in{args, 0, error};
     for (; in.at < args.size(); ++in.at) {
         const std::string& a = args[in.at];
+        if (onlyPlain) {
+            plain.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            onlyPlain = true;
+            continue;
+        }
         if (a == "--help" || a == "-h") {
             c.help = true;
             return c;

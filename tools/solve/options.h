@@ -2,10 +2,12 @@
 // The command line of kemuret-solve: what it may be asked, checked before anything runs.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game/files/fileanswer.h"
 #include "game/solver/solver.h"
 
 namespace kemuret::solvetool {
@@ -25,6 +27,8 @@ struct Command {
     std::string wins;  // --report: the recorded wins whose forgiveness is measured
     solver::Options options;
     bool help = false;
+    // How long a file may keep the tool waiting before it gives up on it.
+    std::chrono::milliseconds answerBound = kFileAnswerBound;
 };
 
 // Reads the arguments (without the program name). On a mistake returns nothing and puts one

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLocale>
 #include <filesystem>
+#include <new>
 
 #include "ui/editor/editorwindow.h"
 #include "ui/program/filenames.h"
@@ -27,6 +28,20 @@ QString worldList(const std::vector<int>& numbers)
 }  // namespace
 
 EditorWindow* EditorWindow::open(const QString& path, QWidget* messageParent, std::string file)
+{
+    // The worlds of a file are a user's: whatever they cost, the program goes on.
+    try {
+        return openFile(path, messageParent, std::move(file));
+    } catch (const std::bad_alloc&) {
+        tellBox(messageParent,
+                QString::fromUtf8("Für die Welten der Datei ist nicht genug Speicher frei:\n%1\n\n"
+                                  "Der Editor öffnet sie nicht.")
+                    .arg(QDir::toNativeSeparators(path)));
+        return nullptr;
+    }
+}
+
+EditorWindow* EditorWindow::openFile(const QString& path, QWidget* messageParent, std::string file)
 {
     std::vector<WorldCodes> worlds;
     if (file.empty())

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -31,7 +34,9 @@
 #include "ui/program/filenames.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/panels.h"
+#include "ui/windows/caption.h"
 #include "ui/windows/messagebox.h"
+#include "ui/windows/placement.h"
 
 namespace kemuret::ui {
 
@@ -75,6 +80,7 @@ EditorWindow::EditorWindow(const QString& path, std::vector<WorldCodes> worlds, 
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     showWorld(0);
+    Caption::give(this);
 }
 
 EditorWindow::~EditorWindow() = default;
@@ -240,12 +246,38 @@ void EditorWindow::checkSolvable()
             return world == current_ && world < doc_.count() && doc_.world(world) == codes;
         });
         solve_->setAttribute(Qt::WA_DeleteOnClose);
-        // Beside the editor, so that the field stays in view.
-        solve_->move(frameGeometry().topRight() + QPoint(8, 0));
+        if (QGuiApplication::platformName() == QLatin1String("wayland"))
+            dockSolveWindow();
+        else
+            placeBeside(solve_, this);  // so that the field stays in view
     }
     solve_->start(current_, doc_.world(current_));
     solve_->show();
     solve_->raise();
+}
+
+void EditorWindow::dockSolveWindow()
+{
+    // A compositor opens a window where it likes, over the field as likely as not: here
+    // "Lösbar?" is a part of the editor window, to the right of the palette, under its caption.
+    if (!centralWidget()->layout()) {
+        QWidget* panel = takeCentralWidget();
+        auto* both = new QWidget(this);
+        auto* row = new QHBoxLayout(both);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        row->addWidget(panel, 0, Qt::AlignTop);
+        setCentralWidget(both);
+    }
+    auto* frame = new QGroupBox(solve_->windowTitle(), centralWidget());
+    frame->setObjectName(QStringLiteral("SolvePart"));
+    auto* inside = new QVBoxLayout(frame);
+    solve_->setParent(frame, Qt::Widget);
+    inside->addWidget(solve_);
+    static_cast<QHBoxLayout*>(centralWidget()->layout())->addWidget(frame, 0, Qt::AlignTop);
+    connect(solve_, &QWidget::windowTitleChanged, frame, &QGroupBox::setTitle);
+    // Closed, it leaves the editor as it was.
+    connect(solve_, &QObject::destroyed, frame, &QObject::deleteLater);
 }
 
 void EditorWindow::showPatrols(bool shown)

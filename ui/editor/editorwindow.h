@@ -35,6 +35,7 @@ public:
     // has been shown.
     // `file` is the path as the file system has it, when it differs from what Qt makes of
     // `path` (a name that is not UTF-8); `path` is then only shown.
+    // A file whose worlds do not fit into memory is said and not opened.
     static EditorWindow* open(const QString& path, QWidget* messageParent, std::string file = {});
 
     EditorWindow(const QString& path, std::vector<WorldCodes> worlds, std::string file = {});
@@ -84,6 +85,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // On Wayland: "Lösbar?" as a part of the editor window.
+    void dockSolveWindow();
+    static EditorWindow* openFile(const QString& path, QWidget* messageParent, std::string file);
     void buildField(QWidget* panel);
     void buildButtons(QWidget* panel);
     void buildMenus();

@@ -8,6 +8,8 @@
 #include "ui/paint/pictures.h"
 #include "ui/widgets/panels.h"
 #include "ui/widgets/twips.h"
+#include "ui/windows/caption.h"
+#include "ui/windows/placement.h"
 
 namespace kemuret::ui {
 
@@ -20,8 +22,9 @@ ShiftDialog::ShiftDialog(EditorWindow& editor) : QDialog(&editor), editor_(edito
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setFixedSize(tw(1695), tw(1695));
-    // Its client area opens at (1050, 4305) twips, whatever frame the window manager adds.
-    setGeometry(tw(1050), tw(4305), width(), height());
+    // Its client area opens at (1050, 4305) twips on the editor's screen, whatever frame the
+    // window manager adds.
+    placeOnParentScreen(this, QPoint(tw(1050), tw(4305)), &editor);
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel3D1"));
@@ -59,6 +62,7 @@ ShiftDialog::ShiftDialog(EditorWindow& editor) : QDialog(&editor), editor_(edito
         arrows_[static_cast<std::size_t>(k)] = arrow;
     }
     showArrows();
+    Caption::give(this);
 }
 
 QWidget* ShiftDialog::closeSquare() const

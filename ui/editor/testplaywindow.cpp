@@ -6,6 +6,8 @@
 
 #include "ui/paint/pictures.h"
 #include "ui/widgets/panels.h"
+#include "ui/windows/caption.h"
+#include "ui/windows/placement.h"
 #include "ui/windows/victorywindow.h"
 
 namespace kemuret::ui {
@@ -26,8 +28,9 @@ TestPlayWindow::TestPlayWindow(std::vector<std::string> lines, int firstWorld, Q
     // The quit picture ends the test, not the program.
     statusPanel()->quitPicture()->setToolTip(QStringLiteral("Test beenden"));
     connect(ClickFilter::on(statusPanel()->quitPicture()), &ClickFilter::clicked, this, &QWidget::close);
+    Caption::give(this);
     if (editor)
-        move(editor->geometry().topLeft() + QPoint(24, 24));
+        placeNear(this, editor, QPoint(24, 24));
     view_->run([&lines](Game& g) { return g.playLines(std::move(lines)); });
     field()->setFocus();
 }

@@ -11,12 +11,17 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <map>
+#include <string_view>
 
 #include "ui/paint/pictures.h"
 #include "ui/program/filenames.h"
+#include "ui/widgets/look.h"
 #include "ui/widgets/panels.h"
 #include "ui/widgets/twips.h"
+#include "ui/windows/caption.h"
 #include "ui/windows/messagebox.h"
 
 namespace kemuret::ui {
@@ -33,7 +38,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(view_);
     connect(view_, &GameView::victory, this, &MainWindow::showVictory);
     // Guards walk ten times a second for as long as the game is open: keep that cheap.
-    field()->drawOnServer();
+    view_->drawFieldOnServer();
     connect(ClickFilter::on(statusPanel()->quitPicture()), &ClickFilter::clicked, this,
             &MainWindow::quitFromPicture);
 
@@ -47,6 +52,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setUpSecondaryWindows();
     setUpEditor();
     field()->setFocus();
+    Caption::give(this);
     placeOnScreen();
 }
 
@@ -54,31 +60,33 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenus()
 {
-    auto* menugame = menuBar()->addMenu(QStringLiteral("Spiel"));
-    menugame->setObjectName(QStringLiteral("menugame"));
-    auto add = [this](QMenu* menu, const char* name, const QString& text, auto slot) {
-        QAction* a = menu->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
-        return a;
+    const std::map<std::string_view, void (MainWindow::*)()> commands = {
+        {"menunew", &MainWindow::newGame},         {"menureload", &MainWindow::restartWorld},
+        {"menuloadgame", &MainWindow::chooseGame}, {"menugamemake", &MainWindow::openEditor},
+        {"menuend", &MainWindow::quitFromMenu},    {"menuhow", &MainWindow::showHelp},
+        {"menuabout", &MainWindow::showAbout},
     };
-    add(menugame, "menunew", QStringLiteral("Neu"), &MainWindow::newGame)->setShortcut(Qt::Key_F1);
-    add(menugame, "menureload", QStringLiteral("Level neuladen"), &MainWindow::restartWorld);
-    menugame->addSeparator()->setObjectName(QStringLiteral("menuline1"));
-    auto* menueditor = menugame->addMenu(QStringLiteral("Editor"));
-    menueditor->setObjectName(QStringLiteral("menueditor"));
-    add(menueditor, "menuloadgame", QStringLiteral("Spiel laden..."), &MainWindow::chooseGame);
-    menugamemake_ =
-        add(menueditor, "menugamemake", QStringLiteral("Spiel erzeugen..."), &MainWindow::openEditor);
-    menugame->addSeparator()->setObjectName(QStringLiteral("menuline2"));
-    add(menugame, "menuend", QStringLiteral("Ende"), &MainWindow::quitFromMenu)->setShortcut(Qt::Key_F5);
-
-    auto* menuinfo = menuBar()->addMenu(QStringLiteral("Info"));
-    menuinfo->setObjectName(QStringLiteral("menuinfo"));
-    menuhow_ = add(menuinfo, "menuhow", QStringLiteral("Hilfe"), &MainWindow::showHelp);
-    menuinfo->addSeparator()->setObjectName(QStringLiteral("menuline3"));
-    menuabout_ = add(menuinfo, "menuabout", QString::fromUtf8("Über..."), &MainWindow::showAbout);
-
+    // The menu open at each level; level 0 is the bar itself.
+    std::array<QMenu*, 3> open{};
+    for (const look::MenuEntry& e : look::menuBar()) {
+        QMenu* in = e.level > 0 ? open[static_cast<std::size_t>(e.level - 1)] : nullptr;
+        if (e.kind == look::MenuEntry::Kind::Menu) {
+            QMenu* m = in ? in->addMenu(qs(e.caption)) : menuBar()->addMenu(qs(e.caption));
+            m->setObjectName(qs(e.name));
+            open[static_cast<std::size_t>(e.level)] = m;
+        } else if (e.kind == look::MenuEntry::Kind::Separator) {
+            in->addSeparator()->setObjectName(qs(e.name));
+        } else {
+            QAction* a = in->addAction(qs(e.caption));
+            a->setObjectName(qs(e.name));
+            if (!e.shortcut.empty())
+                a->setShortcut(QKeySequence(qs(e.shortcut)));
+            connect(a, &QAction::triggered, this, commands.at(e.name));
+        }
+    }
+    menugamemake_ = findChild<QAction*>(QStringLiteral("menugamemake"));
+    menuhow_ = findChild<QAction*>(QStringLiteral("menuhow"));
+    menuabout_ = findChild<QAction*>(QStringLiteral("menuabout"));
     for (QAction* a : findChildren<QAction*>()) a->setShortcutContext(Qt::WindowShortcut);
 }
 
@@ -88,7 +96,7 @@ void MainWindow::placeOnScreen()
     // setGeometry places the inside of the window, whatever frame the window manager adds.
     adjustSize();
     const int menuHeight = menuBar()->sizeHint().height();
-    QRect place(QPoint(tw(2265), tw(2505) - menuHeight), size());
+    QRect place(QPoint(tw(look::kMainScreenAt.x), tw(look::kMainScreenAt.y) - menuHeight), size());
     // A zoomed window that would reach past the screen there is moved back onto it.
     const QRect screenArea = screen() ? screen()->availableGeometry() : place;
     if (!screenArea.contains(place)) {
@@ -102,17 +110,15 @@ void MainWindow::placeOnScreen()
 
 // ---------------------------------------------------------------- events
 
-// "Neu", "Level neuladen" and a file chosen in "Spiel laden..." end a pause; a question to
-// quit answered "Nein" keeps it.
+// "Neu", "Level neuladen" and a file chosen in "Spiel laden..." end a pause (the game ends
+// it); a question to quit answered "Nein" keeps it.
 void MainWindow::newGame()
 {
-    view_->setPaused(false);
     view_->run([](Game& g) { return g.newGame(); });
 }
 
 void MainWindow::restartWorld()
 {
-    view_->setPaused(false);
     view_->run([](Game& g) { return g.restartWorld(); });
 }
 
@@ -127,11 +133,10 @@ void MainWindow::chooseGame()
     // A typed name need not exist: a missing file ends in the load-failure message.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
+    Caption::give(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;  // cancelled: the game goes on as it was
-    const std::string path = start.fileSystemPath(dialog.selectedFiles().constFirst());
-    view_->setPaused(false);
-    view_->run([&path](Game& g) { return g.playFile(path); });
+    view_->playFileWhenItAnswers(start.fileSystemPath(dialog.selectedFiles().constFirst()));
 }
 
 bool MainWindow::confirmQuit(std::string_view question)

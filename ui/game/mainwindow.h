@@ -14,6 +14,7 @@ class QAction;
 
 namespace kemuret::ui {
 
+class EditorWindow;
 class FieldWidget;
 class StatusPanel;
 
@@ -32,6 +33,10 @@ public:
 
     // Plays one world of a file at once, from a fresh game.
     void playWorld(const QString& path, int world);
+
+    // The editor on the world file at `path` (reached by the bytes `file`), as the file
+    // dialog opens it; none when it cannot be opened or the player declines.
+    EditorWindow* openEditorOn(const QString& path, const std::string& file);
 
 signals:
     // The program is about to end; every window closes with it.

@@ -10,6 +10,8 @@
 
 #include "ui/editor/editorwindow.h"
 #include "ui/program/filenames.h"
+#include "ui/windows/caption.h"
+#include "ui/windows/placement.h"
 
 namespace kemuret::ui {
 
@@ -36,6 +38,7 @@ void MainWindow::openEditor()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8("Öffnen"));
+    Caption::give(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     QString path = dialog.selectedFiles().constFirst();
@@ -48,15 +51,21 @@ void MainWindow::openEditor()
         file += ending;
     }
     // The path is shown as Qt has it; the file is reached by its bytes.
-    path = QFile::decodeName(QByteArray::fromStdString(file));
+    openEditorOn(QFile::decodeName(QByteArray::fromStdString(file)), file);
+}
+
+EditorWindow* MainWindow::openEditorOn(const QString& path, const std::string& file)
+{
     EditorWindow* editor = EditorWindow::open(path, this, file);
     if (!editor)
-        return;
+        return nullptr;
     connect(this, &MainWindow::ending, editor, &EditorWindow::programEnding);
-    editor->move(pos() + QPoint(40, 40));
+    placeNear(editor, this, QPoint(40, 40));
+    belongTo(editor, this);
     editor->show();
     editor->activateWindow();
     editor_ = editor;
+    return editor;
 }
 
 }  // namespace kemuret::ui

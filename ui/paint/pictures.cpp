@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+#include "game/look/look.h"
+
 namespace kemuret::ui {
 
 QPixmap assetPixmap(const QString& name)
@@ -21,20 +23,20 @@ namespace {
 const std::vector<QPixmap>& fieldPictures()
 {
     static const std::vector<QPixmap> pics = [] {
-        std::vector<QPixmap> v(kPictureCount);
-        for (int k = 0; k < 8; ++k)
-            v[pictureId(block(k))] = assetPixmap(QStringLiteral("block%1.xpm").arg(k));
-        for (int h = 0; h < 4; ++h) {
-            v[pictureId(player(h))] = assetPixmap(QStringLiteral("player%1.xpm").arg(h));
-            v[pictureId(waechter(h))] = assetPixmap(QStringLiteral("waechter%1.xpm").arg(h));
-        }
-        v[pictureId(Picture::DoorOpen)] = assetPixmap(QStringLiteral("door.xpm"));
+        std::vector<QPixmap> v;
+        for (int id = 0; id < kPictureCount; ++id) v.push_back(assetPicture(look::pictureFile(Picture(id))));
         return v;
     }();
     return pics;
 }
 
 }  // namespace
+
+QPixmap assetPicture(std::string_view name)
+{
+    return assetPixmap(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
+                       QStringLiteral(".xpm"));
+}
 
 const QPixmap& picture(Picture p)
 {
@@ -95,17 +97,17 @@ const QPixmap& numberPixmap(int k)
 
 const QPixmap& computerPixmap()
 {
-    static const QPixmap p = assetPixmap(QStringLiteral("computer.xpm"));
+    static const QPixmap p = assetPicture(look::kQuitPicture.content);
     return p;
 }
 
 QIcon gameIcon()
 {
-    return QIcon(assetPixmap(QStringLiteral("pyramid_icon.xpm")));
+    return QIcon(assetPicture(look::kGameIcon));
 }
 QIcon helpIcon()
 {
-    return QIcon(assetPixmap(QStringLiteral("help_icon.xpm")));
+    return QIcon(assetPicture(look::kHelpIcon));
 }
 
 }  // namespace kemuret::ui

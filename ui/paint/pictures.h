@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <string_view>
 
 #include "game/rules/tiles.h"
 
@@ -19,6 +20,8 @@ const QPixmap& computerPixmap();     // the quit picture, 30 x 26
 
 // Any picture of the resource by file name, e.g. "arrow0.xpm".
 QPixmap assetPixmap(const QString& name);
+// A picture the game's look names ("victory_face"): its .xpm of the resource.
+QPixmap assetPicture(std::string_view name);
 
 QIcon gameIcon();  // the pyramid
 QIcon helpIcon();  // the key with "?"

@@ -117,6 +117,9 @@ X11Canvas::~X11Canvas()
 int X11Canvas::add(const QImage& image)
 {
     const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    // A scale so large that Qt could not make the image, or X could not size the pixmap.
+    if (img.isNull() || img.width() > 0x7FFF || img.height() > 0x7FFF || img.bytesPerLine() <= 0)
+        return -1;
     const auto w = static_cast<std::uint16_t>(img.width()), h = static_cast<std::uint16_t>(img.height());
     const std::uint32_t pixmap = xcb_generate_id(connection_);
     xcb_create_pixmap(connection_, depth_, pixmap, window_, w, h);
@@ -202,23 +205,35 @@ bool X11Painter::ready()
     size_ = grid_.size();
     // Drawn by Qt as the Qt painter draws them, into images of the device's pixels.
     auto image = [ratio](QSize logical) {
-        QImage img((QSizeF(logical) * ratio).toSize(), QImage::Format_RGB32);
+        // X takes no drawable past 32767 pixels: such an image is not even asked of Qt.
+        const QSize device = (QSizeF(logical) * ratio).toSize();
+        if (device.width() > 0x7FFF || device.height() > 0x7FFF)
+            return QImage();
+        QImage img(device, QImage::Format_RGB32);
         img.setDevicePixelRatio(ratio);
         img.fill(Qt::black);
         return img;
     };
+    bool all = true;
     for (int id = 0; id < kPictureCount; ++id) {
         QImage img = image(QSize(20, 20));
-        QPainter(&img).drawPixmap(0, 0, picture(static_cast<Picture>(id)));
-        canvas_->add(img);
+        if (!img.isNull())
+            QPainter(&img).drawPixmap(0, 0, picture(static_cast<Picture>(id)));
+        all = canvas_->add(img) >= 0 && all;
     }
     QImage frame = image(size_);
-    {
+    if (!frame.isNull()) {
         QPainter p(&frame);
         drawSunkenBorder(p, grid_.rect());
     }
-    canvas_->add(frame);  // number kPictureCount
-    return true;
+    all = canvas_->add(frame) >= 0 && all;  // number kPictureCount
+    if (!all) {
+        // Nothing is drawn rather than pictures that are missing.
+        canvas_->clear();
+        ratio_ = 0;
+        qWarning("kemuret: the field's pictures are too large for the server at this scale");
+    }
+    return all;
 }
 
 void X11Painter::copyCell(int index)

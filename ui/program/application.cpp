@@ -85,6 +85,7 @@ std::optional<int> zoomValue(std::string_view text)
 CommandLine parseCommandLine(const std::vector<std::string>& args)
 {
     CommandLine result;
+    result.argumentsForQt = static_cast<int>(args.size()) + 1;
     bool optionsEnd = false;
     const std::string zoomError = "--zoom braucht eine Zahl von 1 bis " + std::to_string(kMaxZoom) + ".";
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -99,6 +100,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args)
         }
         if (arg == "--") {
             optionsEnd = true;
+            result.argumentsForQt = static_cast<int>(i) + 1;
         } else if (arg == "-h" || arg == "--help") {
             // The first of --help and --version counts; a wrong word after it is still wrong.
             if (result.action == CommandLine::Action::Play)
@@ -185,7 +187,7 @@ void playOnStart(MainWindow& window, const std::string& file)
     if (ec)
         path = file;
     QTimer::singleShot(0, &window, [&window, bytes = path.string()] {
-        window.view()->run([&bytes](Game& g) { return g.playFile(bytes); });
+        window.view()->playFileWhenItAnswers(bytes);
         window.field()->setFocus();
     });
 }

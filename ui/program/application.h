@@ -23,6 +23,9 @@ struct CommandLine {
     std::optional<std::string> file;
     // Action::Error: what is wrong, in German, for stderr (each line ends with a newline).
     std::string error;
+    // How many of the arguments Qt may see, the program's name included: none from "--" on,
+    // which are the FILE's, whatever they look like.
+    int argumentsForQt = 1;
 };
 
 // `args` without the program name.

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QAbstractFileIconProvider>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -21,6 +22,28 @@ namespace kemuret::ui {
 namespace {
 
 constexpr char kBridgePrefix[] = "kemuret-dialog-";
+
+// Icons and type names from what a file is (folder or file), never from what it holds: Qt's
+// own provider reads a file of unknown type to guess it, on the window's thread, and a "*.gam"
+// linked to /proc/kmsg or a trace pipe would hold the whole program in that read.
+class PlainIcons : public QAbstractFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override
+    {
+        return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        return info.isDir() ? QStringLiteral("Ordner") : QStringLiteral("Datei");
+    }
+    using QAbstractFileIconProvider::icon;
+};
+
+QAbstractFileIconProvider* plainIcons()
+{
+    static PlainIcons icons;
+    return &icons;
+}
 
 bool isBridgePath(const QString& path)
 {
@@ -121,6 +144,7 @@ DialogFolder::~DialogFolder()
 
 void DialogFolder::prepare(QFileDialog& dialog) const
 {
+    dialog.setIconProvider(plainIcons());
     auto forget = [&dialog] {
         QStringList kept;
         for (const QString& path : dialog.history())

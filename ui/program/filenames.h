@@ -38,6 +38,7 @@ public:
     const QString& shown() const { return shown_; }
     // Keeps the private folder out of what the dialog shows: its "look in" box names the
     // folder itself (as far as Qt can spell it), and its history holds no private folder.
+    // The dialog lists files by what they are, reading none of them.
     void prepare(QFileDialog& dialog) const;
     // The bytes of a path the dialog returned.
     std::string fileSystemPath(const QString& chosen) const;

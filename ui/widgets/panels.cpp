@@ -8,6 +8,7 @@
 
 #include "ui/paint/pictures.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/look.h"
 #include "ui/widgets/twips.h"
 
 namespace kemuret::ui {
@@ -17,7 +18,8 @@ void drawSunkenBorder(QPainter& p, const QRect& r)
     // Filled one-pixel rectangles instead of lines: on a scaled screen a line pen would
     // straddle two device pixels.
     const int l = r.left(), t = r.top(), w = r.width(), h = r.height();
-    const QColor dark(128, 128, 128), light(255, 255, 255), darker(64, 64, 64), face(192, 192, 192);
+    const QColor dark = colour(look::kSunkenOuter), light = colour(look::kSunkenOuterLight);
+    const QColor darker = colour(look::kSunkenInner), face = colour(look::kSunkenInnerLight);
     p.fillRect(l, t, w - 1, 1, dark);
     p.fillRect(l, t, 1, h - 1, dark);
     p.fillRect(l, t + h - 1, w, 1, light);
@@ -115,48 +117,33 @@ StatusPanel::StatusPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Panel3D3"));
     setFocusPolicy(Qt::NoFocus);
-    const QColor green(0, 255, 0);
-    const QFont font = classicFont("MS Sans Serif", 8.25, true);
+    for (const look::DigitField& f : look::digitFields()) {
+        auto* frame = new ShapeWidget(colour(look::kGreen), this);
+        frame->setObjectName(qs(f.frameName));
+        frame->setGeometry(pixelRect(f.frame));
+        auto* caption = static_cast<QLabel*>(makeElement(
+            this, {look::Element::Kind::Text, f.captionName, f.captionAt, f.caption, look::kCaptionStyle}));
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        for (int i = 0; i < f.cells; ++i) {
+            auto* d = new PictureBox(this);
+            d->setObjectName(qs(f.digitName) + QString::number(i));
+            d->setGeometry(pixelRect(look::digitRect(f, i)));
+            d->setPixmap(numberPixmap(0));
+            d->setAttribute(Qt::WA_TransparentForMouseEvents);
+            cells(f.field)[static_cast<std::size_t>(i)] = d;
+        }
+    }
+    image1_ = static_cast<PictureBox*>(makeElement(this, look::kQuitPicture));
+}
 
-    auto shape = [&](const char* name, int t) {
-        auto* s = new ShapeWidget(green, this);
-        s->setObjectName(QString::fromLatin1(name));
-        s->setGeometry(twRect(120, t, 1095, 615));
-    };
-    auto caption = [&](const char* name, const char* text, int t) {
-        auto* l = new QLabel(QString::fromLatin1(text), this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(twRect(120, t, 1095, 255));
-        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        l->setFont(font);
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, green);
-        l->setPalette(pal);
-        l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    };
-    auto digitCell = [&](const QString& name, int l, int t) {
-        auto* d = new PictureBox(this);
-        d->setObjectName(name);
-        d->setGeometry(twRect(l, t, 90, 165));
-        d->setPixmap(numberPixmap(0));
-        d->setAttribute(Qt::WA_TransparentForMouseEvents);
-        return d;
-    };
-
-    shape("Shape1", 120);
-    caption("Label1", "Punkte", 240);
-    for (int i = 0; i < 5; ++i) pnum_[i] = digitCell(QStringLiteral("pnum%1").arg(i), 840 - 120 * i, 480);
-    shape("Shape2", 960);
-    caption("Label2", "Leben", 1080);
-    for (int i = 0; i < 2; ++i) lnum_[i] = digitCell(QStringLiteral("lnum%1").arg(i), 660 - 120 * i, 1320);
-    shape("Shape3", 1800);
-    caption("Label3", "Level", 1920);
-    for (int i = 0; i < 2; ++i) wnum_[i] = digitCell(QStringLiteral("wnum%1").arg(i), 660 - 120 * i, 2160);
-
-    image1_ = new PictureBox(this);
-    image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setGeometry(twRect(420, 3600, 450, 390));
-    image1_->setPixmap(computerPixmap());
+std::span<PictureBox*> StatusPanel::cells(StatusField field)
+{
+    switch (field) {
+        case StatusField::Points: return pnum_;
+        case StatusField::Lives: return lnum_;
+        case StatusField::World: break;
+    }
+    return wnum_;
 }
 
 void StatusPanel::setDigit(StatusField field, int cell, int number)

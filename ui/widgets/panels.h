@@ -6,7 +6,9 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <span>
 
+#include "game/look/look.h"
 #include "game/rules/screen.h"
 #include "ui/paint/tilegrid.h"
 #include "ui/widgets/picturebox.h"
@@ -34,7 +36,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    static constexpr int kInset = 1;
+    static constexpr int kInset = look::kCellInset;
     void arrowKey(QKeyEvent* e);
 };
 
@@ -84,6 +86,8 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    std::span<PictureBox*> cells(StatusField field);
+
     std::array<PictureBox*, 5> pnum_{};
     std::array<PictureBox*, 2> lnum_{}, wnum_{};
     std::array<int, 5> pval_{};

@@ -4,11 +4,13 @@
 
 #include <QRect>
 
+#include "game/look/look.h"
+
 namespace kemuret::ui {
 
 constexpr int tw(int twips)
 {
-    return (twips + 7) / 15;
+    return look::pixels(twips);
 }
 inline QRect twRect(int l, int t, int w, int h)
 {

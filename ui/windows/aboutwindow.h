@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <array>
 
+#include "game/look/look.h"
+
 class QLabel;
 class QPushButton;
 
@@ -20,9 +22,9 @@ public:
     explicit AboutWindow(QWidget* parent = nullptr);
 
     // Where `master` stands, in twips of the client area, and which way he walks (0 up .. 3 left).
-    int masterLeft() const { return left_; }
-    int masterTop() const { return top_; }
-    int direction() const { return direction_; }
+    int masterLeft() const { return walker_.at.x; }
+    int masterTop() const { return walker_.at.y; }
+    int direction() const { return walker_.direction; }
     // The index into this window's own `wächter` store that `master` shows.
     int masterPicture() const { return picture_; }
     const QPixmap& waechter(int index) const { return waechter_[static_cast<std::size_t>(index)]; }
@@ -37,7 +39,7 @@ public slots:
 
 private:
     void startWalk();
-    void showPicture(int picture);
+    void showPicture(Picture shows);
     void place();
 
     QLabel* label1_ = nullptr;
@@ -47,8 +49,7 @@ private:
     // This window's store: 0 from behind, 1 from the front, 2 facing left, 3 facing right.
     std::array<QPixmap, 4> waechter_;
     QTimer walkTimer_;
-    int direction_ = 2;
-    int left_ = 3960, top_ = 0;  // twips
+    look::Walker walker_;
     int picture_ = 1;
 };
 

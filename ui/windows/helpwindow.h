@@ -29,16 +29,9 @@ public slots:
     void okClicked();
 
 private:
-    void buildPage0(QFrame* page);
-    void buildPage1(QFrame* page);
-    void buildPage2(QFrame* page);
-    void buildPage3(QFrame* page);
-    void buildPage4(QFrame* page);
-
     std::array<QPushButton*, kTopics> command1_{};
     std::array<QFrame*, kTopics> panel3d1_{};
     QPushButton* command2_ = nullptr;
-    std::array<QPixmap, 8> block_;  // the window's own copies of the tile pictures
 };
 
 // The first help picture: the top of this window with its title bar and the first three topic buttons.

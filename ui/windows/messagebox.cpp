@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/rules/texts.h"
 #include "ui/program/application.h"
+#include "ui/widgets/look.h"
+#include "ui/windows/caption.h"
 
 namespace kemuret::ui {
 
@@ -21,6 +24,7 @@ void setUp(QMessageBox& box, const QString& text, QMessageBox::Icon icon)
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box.setText(shown);
     box.setIcon(icon);
+    Caption::give(&box);
 }
 
 }  // namespace
@@ -35,15 +39,15 @@ MessageResult runMessageBox(QWidget* parent, const QString& text, MessageKind ki
         box.setEscapeButton(QMessageBox::No);
         if (!germanTranslationsLoaded()) {
             // Without Qt's German translations the buttons would read "Yes" and "No".
-            box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
-            box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
+            box.button(QMessageBox::Yes)->setText(qs(texts::kYes));
+            box.button(QMessageBox::No)->setText(qs(texts::kNo));
         }
         return box.exec() == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
     }
     setUp(box, text, QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Ok);
     if (!germanTranslationsLoaded())
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+        box.button(QMessageBox::Ok)->setText(qs(texts::kOk));
     box.exec();
     return MessageResult::Ok;
 }
@@ -67,9 +71,22 @@ int askBox(QWidget* parent, const QString& text, QMessageBox::Icon icon, const Q
     return it == added.end() ? escape : static_cast<int>(it - added.begin());
 }
 
+QMessageBox* openBox(QWidget* parent, const QString& text, const QString& button)
+{
+    auto* box = new QMessageBox(parent);
+    setUp(*box, text, QMessageBox::NoIcon);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* only = box->addButton(button, QMessageBox::RejectRole);
+    box->setDefaultButton(only);
+    box->setEscapeButton(only);
+    box->show();
+    return box;
+}
+
 void tellBox(QWidget* parent, const QString& text)
 {
-    askBox(parent, text, QMessageBox::NoIcon, {QStringLiteral("OK")}, 0, 0);
+    askBox(parent, text, QMessageBox::NoIcon, {qs(texts::kOk)}, 0, 0);
 }
 
 }  // namespace kemuret::ui

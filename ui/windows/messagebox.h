@@ -32,4 +32,8 @@ int askBox(QWidget* parent, const QString& text, QMessageBox::Icon icon, const Q
 // A box with one "OK" button.
 void tellBox(QWidget* parent, const QString& text);
 
+// A box that is no modal window: it is shown and left open, the game and its window go on
+// meanwhile, and it removes itself when closed by its one button or otherwise.
+QMessageBox* openBox(QWidget* parent, const QString& text, const QString& button);
+
 }  // namespace kemuret::ui

@@ -15,17 +15,18 @@ const hex = (buffer) => [...new Uint8Array(buffer)].map((b) => b.toString(16).pa
 // Every file of the build, each checked against its SHA-256: where the server already holds
 // part of another build, the install fails and the build kept before stays in use.
 async function keep() {
-    const files = await Promise.all(Object.keys(FILES).map(async (path) => {
-        const response = await fetch(new URL(path, scope), { cache: "no-store", credentials: "omit" });
-        if (!response.ok)
-            throw new Error(`${path}: ${response.status}`);
-        const body = await response.arrayBuffer();
-        if (hex(await crypto.subtle.digest("SHA-256", body)) !== FILES[path][0])
-            throw new Error(`${path} is not of build ${VERSION}`);
-        // Only the type is kept: the engine is compiled from a response of type application/wasm.
-        const type = response.headers.get("Content-Type") || "application/octet-stream";
-        return [path, new Response(body, { headers: { "Content-Type": type } })];
-    }));
+    const files = await Promise.all(
+        Object.keys(FILES).map(async (path) => {
+            const response = await fetch(new URL(path, scope), { cache: "no-store", credentials: "omit" });
+            if (!response.ok) throw new Error(`${path}: ${response.status}`);
+            const body = await response.arrayBuffer();
+            if (hex(await crypto.subtle.digest("SHA-256", body)) !== FILES[path][0])
+                throw new Error(`${path} is not of build ${VERSION}`);
+            // Only the type is kept: the engine is compiled from a response of type application/wasm.
+            const type = response.headers.get("Content-Type") || "application/octet-stream";
+            return [path, new Response(body, { headers: { "Content-Type": type } })];
+        }),
+    );
     const cache = await caches.open(CACHE);
     try {
         for (const [path, response] of files) await cache.put(new URL(path, scope), response);
@@ -38,22 +39,25 @@ async function keep() {
 self.addEventListener("install", (event) => event.waitUntil(keep()));
 
 self.addEventListener("activate", (event) => {
-    event.waitUntil(caches.keys().then((names) =>
-        Promise.all(names.filter((name) => name !== CACHE).map((name) => caches.delete(name)))));
+    event.waitUntil(
+        caches
+            .keys()
+            .then((names) => Promise.all(names.filter((name) => name !== CACHE).map((name) => caches.delete(name)))),
+    );
 });
 
 self.addEventListener("fetch", (event) => {
     const request = event.request;
     const url = new URL(request.url);
-    if (request.method !== "GET" || url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname))
-        return;
+    if (request.method !== "GET" || url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
     let path = url.pathname.slice(scope.pathname.length);
-    if (path === "" && request.mode === "navigate")
-        path = "index.html";
-    if (!Object.hasOwn(FILES, path))
-        return;  // not of the build: straight to the network, and nothing kept
+    if (path === "" && request.mode === "navigate") path = "index.html";
+    if (!Object.hasOwn(FILES, path)) return; // not of the build: straight to the network, and nothing kept
     // The query (?clock=test, ?touch=1) does not change the file.
-    event.respondWith(caches.open(CACHE)
-        .then((cache) => cache.match(new URL(path, scope)))
-        .then((kept) => kept || fetch(request)));
+    event.respondWith(
+        caches
+            .open(CACHE)
+            .then((cache) => cache.match(new URL(path, scope)))
+            .then((kept) => kept || fetch(request)),
+    );
 });

@@ -3,6 +3,8 @@
 // and writes them as one script of palettes and pixel strings, so that the page never has to
 // read XPM nor ask the browser to decode pictures. Every colour is taken as the XPM states it.
 //
+// The pictures are those game/look names, and the digits.
+//
 //   kemuret-web-pictures ASSETS_DIR OUT.js
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "game/look/look.h"
 #include "web/tools/pictures.h"
 
 namespace {
@@ -60,20 +63,14 @@ int main(int argc, char** argv)
     }
     const std::string assets = argv[1];
     std::vector<std::string> names;
-    for (int k = 0; k < 8; ++k) names.push_back("block" + std::to_string(k));
-    for (int h = 0; h < 4; ++h) names.push_back("player" + std::to_string(h));
-    for (int h = 0; h < 4; ++h) names.push_back("waechter" + std::to_string(h));
-    for (const char* n :
-         {"door", "computer", "victory_face", "pyramid_palms", "editor_small", "pyramid_icon"})
-        names.emplace_back(n);
+    for (std::string_view n : kemuret::look::pictureFiles()) names.emplace_back(n);
 
     std::ostringstream out;
     out << "// SPDX-License-Identifier: GPL-3.0-or-later\n"
            "// Made by kemuret-web-pictures from assets/*.xpm; not to be edited.\n"
            "// name: [width, height, palette of 0xRRGGBBAA, one character per pixel]\n"
-           "\"use strict\";\n"
-           "const kemuretPictureAlphabet = \""
-        << kAlphabet << "\";\nconst kemuretPictures = {\n";
+           "export const alphabet = \""
+        << kAlphabet << "\";\nexport const pictures = {\n";
     std::string current;
     try {
         for (const std::string& n : names) {
@@ -81,7 +78,8 @@ int main(int argc, char** argv)
             writePicture(out, n, readXpm(assets + "/" + current));
         }
         current = "digits";
-        for (int k = 0; k <= 10; ++k) writePicture(out, "number" + std::to_string(k), digit(k - 1));
+        for (int k = 0; k < kemuret::look::kDigitPictures; ++k)
+            writePicture(out, std::string(kemuret::look::digitPicture(k)), digit(k - 1));
     } catch (const std::exception& e) {
         std::cerr << "kemuret-web-pictures: " << current << ": " << e.what() << "\n";
         return 1;
