@@ -23,7 +23,7 @@ struct Pose {
 
 Pose pose(const AboutWindow& w)
 {
-    return {w.masterLeft(), w.masterTop(), w.direction(), w.masterPicture()};
+    return {w.soldierLeft(), w.soldierTop(), w.direction(), w.masterPicture()};
 }
 
 QString show(const Pose& p)
@@ -142,8 +142,8 @@ void TestAbout::ownStoreOrder()
     // behind, front, left, right from the main store's up, right, down, left
     const int main[] = {0, 2, 3, 1};
     for (int i = 0; i < 4; ++i) {
-        QVERIFY(!w->waechter(i).isNull());
-        QCOMPARE(w->waechter(i).toImage(), waechterPixmap(main[i]).toImage());
+        QVERIFY(!w->soldierPicture(i).isNull());
+        QCOMPARE(w->soldierPicture(i).toImage(), waechterPixmap(main[i]).toImage());
     }
     delete w;
 }
@@ -152,8 +152,8 @@ void TestAbout::startsTopRightFacingFront()
 {
     AboutWindow* w = stillWindow();
     QCOMPARE(show(pose(*w)), show({3960, 0, 2, 1}));
-    QCOMPARE(w->master()->geometry(), QRect(264, 0, 20, 20));
-    QCOMPARE(w->master()->pixmap().toImage(), waechterPixmap(2).toImage());
+    QCOMPARE(w->soldier()->geometry(), QRect(264, 0, 20, 20));
+    QCOMPARE(w->soldier()->pixmap().toImage(), waechterPixmap(2).toImage());
     delete w;
 }
 
@@ -194,8 +194,8 @@ void TestAbout::walkRound()
             ++tick;
         }
         QCOMPARE(show(pose(*w)), show(c.pose));
-        QCOMPARE(w->master()->pos(), QPoint(qRound(c.pose.left / 15.0), qRound(c.pose.top / 15.0)));
-        QCOMPARE(w->master()->pixmap().toImage(), w->waechter(c.pose.picture).toImage());
+        QCOMPARE(w->soldier()->pos(), QPoint(qRound(c.pose.left / 15.0), qRound(c.pose.top / 15.0)));
+        QCOMPARE(w->soldier()->pixmap().toImage(), w->soldierPicture(c.pose.picture).toImage());
     }
     delete w;
 }
@@ -221,8 +221,8 @@ void TestAbout::timerDrivesTheWalk()
     QVERIFY(w->walkTimer()->isActive());
     QCOMPARE(w->walkTimer()->interval(), 10);
     w->show();
-    QTRY_VERIFY(w->masterTop() >= 300);
-    QCOMPARE(w->masterLeft(), 3960);
+    QTRY_VERIFY(w->soldierTop() >= 300);
+    QCOMPARE(w->soldierLeft(), 3960);
     delete w;
 }
 

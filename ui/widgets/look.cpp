@@ -103,7 +103,11 @@ void setUpWindow(QWidget* w, const look::Window& look)
     pal.setColor(QPalette::Window, colour(look.background));
     w->setPalette(pal);
     w->setFixedSize(tw(look.width), tw(look.height));
-    w->setGeometry(tw(look.screenAt.x), tw(look.screenAt.y), w->width(), w->height());
+}
+
+QPoint screenPlace(const look::Window& look)
+{
+    return QPoint(tw(look.screenAt.x), tw(look.screenAt.y));
 }
 
 }  // namespace kemuret::ui

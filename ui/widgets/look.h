@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <span>
@@ -32,7 +33,9 @@ QFont fontOf(const look::Style& s);
 QWidget* makeElement(QWidget* parent, const look::Element& e, const QPixmap& helpBar = {});
 // All of a window's or page's controls, in order (the last one made lies on top).
 void makeElements(QWidget* parent, std::span<const look::Element> elements, const QPixmap& helpBar = {});
-// A window's name, caption, background, font, fixed size and place on the screen.
+// A window's name, caption, background, font and fixed size.
 void setUpWindow(QWidget* w, const look::Window& look);
+// Where its client area opens on the game's screen, in pixels.
+QPoint screenPlace(const look::Window& look);
 
 }  // namespace kemuret::ui

@@ -133,17 +133,17 @@ StatusPanel::StatusPanel(QWidget* parent) : QWidget(parent)
             cells(f.field)[static_cast<std::size_t>(i)] = d;
         }
     }
-    image1_ = static_cast<PictureBox*>(makeElement(this, look::kQuitPicture));
+    quitPicture_ = static_cast<PictureBox*>(makeElement(this, look::kQuitPicture));
 }
 
 std::span<PictureBox*> StatusPanel::cells(StatusField field)
 {
     switch (field) {
-        case StatusField::Points: return pnum_;
-        case StatusField::Lives: return lnum_;
+        case StatusField::Points: return pointCells_;
+        case StatusField::Lives: return lifeCells_;
         case StatusField::World: break;
     }
-    return wnum_;
+    return worldCells_;
 }
 
 void StatusPanel::setDigit(StatusField field, int cell, int number)
@@ -151,16 +151,16 @@ void StatusPanel::setDigit(StatusField field, int cell, int number)
     PictureBox* label = nullptr;
     switch (field) {
         case StatusField::Points:
-            label = pnum_[cell];
-            pval_[cell] = number;
+            label = pointCells_[cell];
+            pointDigits_[cell] = number;
             break;
         case StatusField::Lives:
-            label = lnum_[cell];
-            lval_[cell] = number;
+            label = lifeCells_[cell];
+            lifeDigits_[cell] = number;
             break;
         case StatusField::World:
-            label = wnum_[cell];
-            wval_[cell] = number;
+            label = worldCells_[cell];
+            worldDigits_[cell] = number;
             break;
     }
     label->setPixmap(numberPixmap(number));
@@ -169,9 +169,9 @@ void StatusPanel::setDigit(StatusField field, int cell, int number)
 int StatusPanel::digit(StatusField field, int cell) const
 {
     switch (field) {
-        case StatusField::Points: return pval_[cell];
-        case StatusField::Lives: return lval_[cell];
-        case StatusField::World: return wval_[cell];
+        case StatusField::Points: return pointDigits_[cell];
+        case StatusField::Lives: return lifeDigits_[cell];
+        case StatusField::World: return worldDigits_[cell];
     }
     return 0;
 }

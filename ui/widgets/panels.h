@@ -80,7 +80,7 @@ public:
     void setDigit(StatusField field, int cell, int number);
     // The Number index a digit cell shows (for the tests and the screenshot checks).
     int digit(StatusField field, int cell) const;
-    PictureBox* quitPicture() const { return image1_; }
+    PictureBox* quitPicture() const { return quitPicture_; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -88,11 +88,11 @@ protected:
 private:
     std::span<PictureBox*> cells(StatusField field);
 
-    std::array<PictureBox*, 5> pnum_{};
-    std::array<PictureBox*, 2> lnum_{}, wnum_{};
-    std::array<int, 5> pval_{};
-    std::array<int, 2> lval_{}, wval_{};
-    PictureBox* image1_ = nullptr;
+    std::array<PictureBox*, 5> pointCells_{};
+    std::array<PictureBox*, 2> lifeCells_{}, worldCells_{};
+    std::array<int, 5> pointDigits_{};
+    std::array<int, 2> lifeDigits_{}, worldDigits_{};
+    PictureBox* quitPicture_ = nullptr;
 };
 
 }  // namespace kemuret::ui

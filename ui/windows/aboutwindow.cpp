@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows/aboutwindow.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <cmath>
 
@@ -34,25 +33,22 @@ AboutWindow::AboutWindow(QWidget* parent)
     setWindowIcon(helpIcon());
 
     // Own copies in this window's order: behind, front, left, right.
-    waechter_ = {waechterPixmap(0), waechterPixmap(2), waechterPixmap(3), waechterPixmap(1)};
+    soldierPictures_ = {waechterPixmap(0), waechterPixmap(2), waechterPixmap(3), waechterPixmap(1)};
 
     makeElements(this, look::aboutWindow().elements);
-    label1_ = findChild<QLabel*>(QStringLiteral("Label1"));
-    label2_ = findChild<QLabel*>(QStringLiteral("Label2"));
-    command1_ = findChild<QPushButton*>(QStringLiteral("Command1"));
-    command1_->setFocusPolicy(Qt::StrongFocus);
-    connect(command1_, &QPushButton::clicked, this, &AboutWindow::okClicked);
+    okButton_ = findChild<QPushButton*>(QStringLiteral("Command1"));
+    okButton_->setFocusPolicy(Qt::StrongFocus);
+    connect(okButton_, &QPushButton::clicked, this, &AboutWindow::okClicked);
 
-    master_ = new PictureBox(this);
-    master_->setObjectName(qs(look::kWalkerName));
-    master_->resize(tw(look::kWalkerSize), tw(look::kWalkerSize));
+    soldier_ = new PictureBox(this);
+    soldier_->setObjectName(qs(look::kWalkerName));
+    soldier_->resize(tw(look::kWalkerSize), tw(look::kWalkerSize));
 
     startWalk();
-    command1_->setFocus();
+    okButton_->setFocus();
 
     Caption::give(this);
-    placeOnParentScreen(this, QPoint(tw(look::aboutWindow().screenAt.x), tw(look::aboutWindow().screenAt.y)),
-                        parent);
+    placeOnParentScreen(this, screenPlace(look::aboutWindow()), parent);
 
     walkTimer_.setInterval(look::kWalkerTickMilliseconds);
     connect(&walkTimer_, &QTimer::timeout, this, &AboutWindow::walk);
@@ -85,12 +81,12 @@ void AboutWindow::showPicture(Picture shows)
     // The window's store holds behind, front, left, right; the game's guards up, right, down, left.
     static constexpr std::array<int, 4> kStoreIndex = {0, 3, 1, 2};
     picture_ = kStoreIndex[static_cast<std::size_t>(pictureId(shows) - pictureId(kemuret::waechter(0)))];
-    master_->setPixmap(waechter_[static_cast<std::size_t>(picture_)]);
+    soldier_->setPixmap(soldierPictures_[static_cast<std::size_t>(picture_)]);
 }
 
 void AboutWindow::place()
 {
-    master_->move(pixels(walker_.at.x), pixels(walker_.at.y));
+    soldier_->move(pixels(walker_.at.x), pixels(walker_.at.y));
 }
 
 }  // namespace kemuret::ui

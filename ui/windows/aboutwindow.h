@@ -9,7 +9,6 @@
 
 #include "game/look/look.h"
 
-class QLabel;
 class QPushButton;
 
 namespace kemuret::ui {
@@ -22,15 +21,18 @@ public:
     explicit AboutWindow(QWidget* parent = nullptr);
 
     // Where `master` stands, in twips of the client area, and which way he walks (0 up .. 3 left).
-    int masterLeft() const { return walker_.at.x; }
-    int masterTop() const { return walker_.at.y; }
+    int soldierLeft() const { return walker_.at.x; }
+    int soldierTop() const { return walker_.at.y; }
     int direction() const { return walker_.direction; }
     // The index into this window's own `wächter` store that `master` shows.
     int masterPicture() const { return picture_; }
-    const QPixmap& waechter(int index) const { return waechter_[static_cast<std::size_t>(index)]; }
-    PictureBox* master() const { return master_; }
+    const QPixmap& soldierPicture(int index) const
+    {
+        return soldierPictures_[static_cast<std::size_t>(index)];
+    }
+    PictureBox* soldier() const { return soldier_; }
     QTimer* walkTimer() { return &walkTimer_; }
-    QPushButton* okButton() const { return command1_; }
+    QPushButton* okButton() const { return okButton_; }
 
 public slots:
     // One step of the soldier.
@@ -42,12 +44,10 @@ private:
     void showPicture(Picture shows);
     void place();
 
-    QLabel* label1_ = nullptr;
-    QLabel* label2_ = nullptr;
-    QPushButton* command1_ = nullptr;
-    PictureBox* master_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    PictureBox* soldier_ = nullptr;
     // This window's store: 0 from behind, 1 from the front, 2 facing left, 3 facing right.
-    std::array<QPixmap, 4> waechter_;
+    std::array<QPixmap, 4> soldierPictures_;
     QTimer walkTimer_;
     look::Walker walker_;
     int picture_ = 1;

@@ -84,16 +84,17 @@ HelpWindow::HelpWindow(QWidget* parent)
     setWindowIcon(helpIcon());
 
     // Created from the bottom of the stacking order up: the last one created lies on top.
-    for (int i = kTopics - 1; i >= 1; --i) command1_[static_cast<std::size_t>(i)] = makeTopicButton(this, i);
-    for (int i = kTopics - 1; i >= 0; --i) panel3d1_[static_cast<std::size_t>(i)] = makePage(this, i);
-    command1_[0] = makeTopicButton(this, 0);
-    command2_ = static_cast<QPushButton*>(makeElement(this, look::helpWindow().elements[0]));
-    command2_->setFocusPolicy(Qt::TabFocus);
+    for (int i = kTopics - 1; i >= 1; --i)
+        topicButtons_[static_cast<std::size_t>(i)] = makeTopicButton(this, i);
+    for (int i = kTopics - 1; i >= 0; --i) pages_[static_cast<std::size_t>(i)] = makePage(this, i);
+    topicButtons_[0] = makeTopicButton(this, 0);
+    okButton_ = static_cast<QPushButton*>(makeElement(this, look::helpWindow().elements[0]));
+    okButton_->setFocusPolicy(Qt::TabFocus);
 
     const QPixmap bar = drawHelpTop();
     for (int i = 0; i < kTopics; ++i) {
         const look::HelpPage& page = look::helpPages()[static_cast<std::size_t>(i)];
-        QFrame* panel = panel3d1_[static_cast<std::size_t>(i)];
+        QFrame* panel = pages_[static_cast<std::size_t>(i)];
         for (const look::Element& e : page.elements) {
             makeElement(panel, e, bar);
             // The editor's lines lie above its picture, below its texts.
@@ -103,28 +104,27 @@ HelpWindow::HelpWindow(QWidget* parent)
     }
 
     for (int i = 0; i < kTopics; ++i)
-        connect(command1_[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
+        connect(topicButtons_[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
                 [this, i] { showTopic(i); });
-    connect(command2_, &QPushButton::clicked, this, &HelpWindow::okClicked);
+    connect(okButton_, &QPushButton::clicked, this, &HelpWindow::okClicked);
 
     // Tab order: the pages, the topic buttons, then "O.K.".
     QList<QWidget*> chain;
-    for (QFrame* p : panel3d1_) chain << p;
-    for (QPushButton* b : command1_) chain << b;
-    chain << command2_;
+    for (QFrame* p : pages_) chain << p;
+    for (QPushButton* b : topicButtons_) chain << b;
+    chain << okButton_;
     for (qsizetype i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i], chain[i + 1]);
-    panel3d1_[0]->setFocus();
+    pages_[0]->setFocus();
     Caption::give(this);
-    placeOnParentScreen(this, QPoint(tw(look::helpWindow().screenAt.x), tw(look::helpWindow().screenAt.y)),
-                        parent);
+    placeOnParentScreen(this, screenPlace(look::helpWindow()), parent);
 }
 
 void HelpWindow::showTopic(int index)
 {
     if (index < 0 || index >= kTopics)
         return;
-    panel3d1_[static_cast<std::size_t>(index)]->raise();
-    command1_[static_cast<std::size_t>(index)]->raise();
+    pages_[static_cast<std::size_t>(index)]->raise();
+    topicButtons_[static_cast<std::size_t>(index)]->raise();
 }
 
 void HelpWindow::okClicked()

@@ -19,9 +19,9 @@ public:
 
     explicit HelpWindow(QWidget* parent = nullptr);
 
-    QPushButton* topicButton(int index) const { return command1_[static_cast<std::size_t>(index)]; }
-    QFrame* page(int index) const { return panel3d1_[static_cast<std::size_t>(index)]; }
-    QPushButton* okButton() const { return command2_; }
+    QPushButton* topicButton(int index) const { return topicButtons_[static_cast<std::size_t>(index)]; }
+    QFrame* page(int index) const { return pages_[static_cast<std::size_t>(index)]; }
+    QPushButton* okButton() const { return okButton_; }
 
 public slots:
     // Brings page `index` to the front, then its button above it.
@@ -29,9 +29,9 @@ public slots:
     void okClicked();
 
 private:
-    std::array<QPushButton*, kTopics> command1_{};
-    std::array<QFrame*, kTopics> panel3d1_{};
-    QPushButton* command2_ = nullptr;
+    std::array<QPushButton*, kTopics> topicButtons_{};
+    std::array<QFrame*, kTopics> pages_{};
+    QPushButton* okButton_ = nullptr;
 };
 
 // The first help picture: the top of this window with its title bar and the first three topic buttons.

@@ -25,13 +25,12 @@ VictoryWindow::VictoryWindow(QWidget* parent)
     // No icon of its own: an empty one, or it would take the main window's pyramid.
     setWindowIcon(QIcon());
     makeElements(this, look::victoryWindow().elements);
-    command1_ = findChild<QPushButton*>(QStringLiteral("Command1"));
-    command1_->setFocusPolicy(Qt::StrongFocus);
-    connect(command1_, &QPushButton::clicked, this, &VictoryWindow::okClicked);
-    command1_->setFocus();
+    okButton_ = findChild<QPushButton*>(QStringLiteral("Command1"));
+    okButton_->setFocusPolicy(Qt::StrongFocus);
+    connect(okButton_, &QPushButton::clicked, this, &VictoryWindow::okClicked);
+    okButton_->setFocus();
     Caption::give(this);
-    placeOnParentScreen(
-        this, QPoint(tw(look::victoryWindow().screenAt.x), tw(look::victoryWindow().screenAt.y)), parent);
+    placeOnParentScreen(this, screenPlace(look::victoryWindow()), parent);
 }
 
 void VictoryWindow::okClicked()

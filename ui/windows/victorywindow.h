@@ -13,13 +13,13 @@ class VictoryWindow : public QWidget {
 public:
     explicit VictoryWindow(QWidget* parent = nullptr);
 
-    QPushButton* okButton() const { return command1_; }
+    QPushButton* okButton() const { return okButton_; }
 
 public slots:
     void okClicked();
 
 private:
-    QPushButton* command1_ = nullptr;
+    QPushButton* okButton_ = nullptr;
 };
 
 }  // namespace kemuret::ui
