@@ -111,6 +111,13 @@ def read_png(path):
     return width, height, rows
 
 
+def read_look():
+    """The game's description of its windows, as the build wrote it into look.js."""
+    with open(os.path.join(WEB, "look.js"), encoding="utf-8") as f:
+        text = f.read()
+    return json.loads(text[text.index("export default") + len("export default"):].rstrip().rstrip(";"))
+
+
 def world_line(rows):
     """A world line from rows of up to 20 characters (blank: empty field), ended with CR LF."""
     text = "".join(r.replace(" ", "0").ljust(20, "0") for r in rows)
@@ -620,6 +627,22 @@ class WebPage(PageTest):
         about.find_element(By.TAG_NAME, "button").click()
         self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#windows .about"), [])
 
+    def test_the_about_window_opens_where_the_desktop_opens_it_beside_the_game(self):
+        # Its client area lies where the desktop puts it from the game's client area, caption bar
+        # above that place, not over it.
+        look = read_look()
+        self.open()
+        self.js("document.getElementById('menuabout').click()")
+        unit = self.js("return parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--u'))")
+        game = self.js("const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.top]")
+        body = self.js("""const r = document.querySelector('#windows .about .body').getBoundingClientRect();
+            return [r.left, r.top]""")
+        frame = self.js("return document.querySelector('#windows .about').clientLeft")
+        want = [game[i] + (look["about"]["screenAt"][k] - look["screenAt"][k]) * unit for i, k in enumerate("xy")]
+        # The frame's border lies outside the client area; the place is snapped to whole CSS pixels.
+        self.assertAlmostEqual(body[0] - frame, want[0], delta=1)
+        self.assertAlmostEqual(body[1] - frame, want[1], delta=1)
+
     def test_a_bad_file_shows_the_failure_message_and_the_game_goes_on(self):
         cases = {
             "zu-gross.gam": b"0" * (16 * 1024 * 1024 + 1),
@@ -650,9 +673,7 @@ class PageSources(unittest.TestCase):
     from look.js, which the build writes from the game's description."""
 
     def test_no_text_place_or_picture_name_of_the_windows_is_written_in_the_page(self):
-        with open(os.path.join(WEB, "look.js"), encoding="utf-8") as f:
-            text = f.read()
-        look = json.loads(text[text.index("export default") + len("export default"):].rstrip().rstrip(";"))
+        look = read_look()
         words, places = set(look["texts"].values()), set()
 
         def walk(node):
