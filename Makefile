@@ -7,11 +7,18 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 deps:
 	@./scripts/deps.sh
 
+# Configured once, and again when the presets or the packages change (the build itself runs
+# CMake again when a CMakeLists.txt changes). One make at a time configures and builds build/,
+# so that several may run side by side (CI does).
 configure: deps
-	@./scripts/quietly.sh build/configure.log "Configuring" cmake --preset dev
+	@mkdir -p build
+	@flock build/.lock sh -c '[ -f build/CMakeCache.txt ] && [ build/.configured -nt CMakePresets.json ] && \
+		[ build/.configured -nt scripts/deps.sh ] || \
+		{ ./scripts/quietly.sh build/configure.log "Configuring" cmake --preset dev && touch build/.configured; }'
 
 build: configure
-	@./scripts/quietly.sh build/build.log "Building (log: build/build.log)" cmake --build --preset dev -j $(JOBS)
+	@flock build/.lock ./scripts/quietly.sh build/build.log "Building (log: build/build.log)" \
+		cmake --build --preset dev -j $(JOBS)
 
 # In the player's own folder (scripts/play.sh), which starts with the shipped worlds.
 play: build
@@ -51,8 +58,9 @@ docs: build
 FUZZ_SECONDS ?= 60
 SOAK_EVENTS ?= 1000000
 fuzz: deps
-	@cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-	@cmake --build build-fuzz -j $(JOBS)
+	@grep -qsx "CMAKE_HOME_DIRECTORY:INTERNAL=$(CURDIR)" build-fuzz/CMakeCache.txt || rm -rf build-fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
 	@sh fuzz/run.sh build-fuzz $(FUZZ_SECONDS) $(SOAK_EVENTS)
 
 # The web edition (emscripten): build/web works from any static HTTP server.
@@ -85,10 +93,9 @@ bench-web: build web
 # Compiled with Debian's flags (dpkg-buildflags), hardening included, as Debian builds packages.
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 package: deps
-	@cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEMURET_TESTS=OFF -DKEMURET_BENCH=OFF \
-		-DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
-		-DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" >/dev/null
-	@cmake --build build-package -j $(JOBS)
+	@KEMURET_DEB_CPPFLAGS="$$($(DEB_FLAGS) CPPFLAGS)" KEMURET_DEB_CXXFLAGS="$$($(DEB_FLAGS) CXXFLAGS)" \
+		KEMURET_DEB_LDFLAGS="$$($(DEB_FLAGS) LDFLAGS)" cmake --preset package >/dev/null
+	@cmake --build --preset package -j $(JOBS)
 	@cd build-package && cpack -G DEB
 
 # Lists the source files that lack the licence's SPDX line.
@@ -96,4 +103,4 @@ check-spdx:
 	@./scripts/check-spdx.sh
 
 clean:
-	@rm -rf build build-asan build-package build-fuzz
+	@rm -rf build build-asan build-package build-fuzz build-cov

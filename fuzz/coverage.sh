@@ -9,8 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 events=${1:-1000000}
 build=$root/build-cov
 corpus=$root/build-fuzz/corpus
-cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DKEMURET_COVERAGE=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+grep -qsx "CMAKE_HOME_DIRECTORY:INTERNAL=$root" "$build/CMakeCache.txt" || rm -rf "$build"
+(cd "$root" && cmake --preset coverage >/dev/null && cmake --build --preset coverage -j "$(nproc)" >/dev/null)
 rm -rf "$build/profiles"
 mkdir -p "$build/profiles"
 for t in play editor check; do

@@ -45,10 +45,10 @@ KEMURET_NOT_FUZZED inline bool pictureFits(Picture p, int code)
     switch (code) {
         case Hero:
             return p == block(Hero) ||
-                   (pictureId(p) >= pictureId(player(0)) && pictureId(p) <= pictureId(player(3)));
+                   (pictureId(p) >= pictureId(heroPicture(0)) && pictureId(p) <= pictureId(heroPicture(3)));
         case Guard:
             return p == block(Guard) ||
-                   (pictureId(p) >= pictureId(waechter(0)) && pictureId(p) <= pictureId(waechter(3)));
+                   (pictureId(p) >= pictureId(guardPicture(0)) && pictureId(p) <= pictureId(guardPicture(3)));
         case OpenDoor: return p == Picture::DoorOpen;
         default: return code >= Empty && code <= Stone && p == block(code);
     }

@@ -30,8 +30,13 @@ mv "$out/pictures.js.new" "$out/pictures.js"
 mv "$out/look.js.new" "$out/look.js"
 "$tools/kemuret-web-icons" assets/pyramid_icon.xpm "$out" 192 512
 
-emcmake cmake -S web -B build/web-build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/web-build -j "${JOBS:-2}"
+# A build folder that an older build.sh configured from web/ alone is configured again.
+if [ -f build/web-build/CMakeCache.txt ] &&
+    ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$root" build/web-build/CMakeCache.txt; then
+    rm -rf build/web-build
+fi
+cmake --preset web >/dev/null
+cmake --build --preset web -j "${JOBS:-2}"
 
 cp build/web-build/kemuret-engine.js build/web-build/kemuret-engine.wasm "$out/"
 "${CXX:-c++}" -std=c++20 -O2 -Wall -Wextra -Wpedantic -I. web/tools/notice.cpp -o "$tools/kemuret-web-notice"

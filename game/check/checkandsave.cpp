@@ -20,7 +20,7 @@ SaveResult checkAndSave(const std::vector<WorldCodes>& worlds, const std::filesy
         if (std::chrono::steady_clock::now() - begun > std::chrono::seconds(kSaveProofSeconds))
             options.prove = false;
         for (auto& f : checkWorld(worlds[n], options))
-            findings.push_back({static_cast<int>(n + 1), f.severity, std::move(f.message)});
+            findings.push_back({static_cast<int>(n + 1), f.severity, message(f)});
     }
     if (!findings.empty() && !goAhead(findings))
         return SaveResult::Declined;

@@ -6,16 +6,12 @@
 #include <mutex>
 #include <set>
 
+#include "game/rules/texts.h"
 #include "game/solver/solver_field.h"
 
 namespace kemuret {
 
 namespace {
-
-std::string counted(std::size_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 // What the search proves about a world, kept for the next time the same world is checked:
 // the editor checks every world at every save, and a file may hold one world many times.
@@ -49,6 +45,20 @@ ProofCache& proofCache()
     return cache;
 }
 
+Finding counting(Severity severity, Finding::Kind kind, std::size_t count)
+{
+    Finding f;
+    f.severity = severity;
+    f.kind = kind;
+    f.count = count;
+    return f;
+}
+
+Finding caughtFinding(int tick)
+{
+    return counting(Severity::Warning, Finding::CaughtBeforeFirstStep, static_cast<std::size_t>(tick));
+}
+
 std::vector<Finding> searchFindings(const WorldCodes& codes, const CheckOptions& options)
 {
     solver::Options o;
@@ -68,22 +78,30 @@ std::vector<Finding> searchFindings(const WorldCodes& codes, const CheckOptions&
     if (proofCache().find(key, found))
         return found;
     const solver::Result r = solver::solve(line, o);
+    auto add = [&](Severity severity, Finding::Kind kind) {
+        Finding f;
+        f.severity = severity;
+        f.kind = kind;
+        f.result = r;
+        f.result.recording.clear();  // not said, not kept
+        found.push_back(std::move(f));
+    };
     switch (r.verdict) {
         case solver::Verdict::NoWin:
-            // The unfair start says it all by itself.
-            found.push_back({Severity::Warning, r.why.rfind("Ein Wächter fängt", 0) == 0
-                                                    ? r.why
-                                                    : "Die Welt ist nicht zu gewinnen: " + r.why});
+            if (r.reason.kind == solver::Reason::CaughtBeforeFirstStep)
+                found.push_back(caughtFinding(r.reason.ticks));
+            else
+                add(Severity::Warning, Finding::Unwinnable);
             break;
         case solver::Verdict::Won:
             if (options.solve)
-                found.push_back({Severity::Note, "Zu gewinnen: " + solver::describe(r) + "."});
+                add(Severity::Note, Finding::Winnable);
             break;
         case solver::Verdict::Unknown:
             if (options.solve)
-                found.push_back({Severity::Note, "Unentschieden: " + r.why});
+                add(Severity::Note, Finding::Undecided);
             break;
-        case solver::Verdict::DoesNotLoad: found.push_back({Severity::Error, r.why}); break;
+        case solver::Verdict::DoesNotLoad: add(Severity::Error, Finding::DoesNotLoad); break;
     }
     proofCache().keep(key, found);
     return found;
@@ -95,13 +113,56 @@ void addCatch(const WorldCodes& codes, const CheckOptions& options, std::vector<
     const int tick = solver::caughtBeforeFirstStep(encodeWorld(codes), options.reaction);
     if (tick <= 0)
         return;
-    const std::string caught = solver::caughtBeforeFirstStepText(tick);
     if (std::none_of(problems.begin(), problems.end(),
-                     [&](const Finding& f) { return f.message.find(caught) != std::string::npos; }))
-        problems.push_back({Severity::Warning, caught});
+                     [](const Finding& f) { return f.kind == Finding::CaughtBeforeFirstStep; }))
+        problems.push_back(caughtFinding(tick));
 }
 
 }  // namespace
+
+std::string message(const Finding& f)
+{
+    using texts::counted;
+    const std::string n = std::to_string(f.count);
+    switch (f.kind) {
+        case Finding::NoHero: return "Kein Held.";
+        case Finding::Heroes: return n + " Helden; das Spiel nimmt den letzten.";
+        case Finding::NoDoor: return "Keine Tür.";
+        case Finding::Doors: return n + " Türen; nur die letzte geht auf.";
+        case Finding::NoCoin: return "Keine Münze; die Tür geht nie auf.";
+        case Finding::TooManyGuards:
+            return n + " Wächter, höchstens " + std::to_string(kMaxGuards) +
+                   " sind erlaubt; das Spiel lädt die Welt nicht.";
+        case Finding::CoinsOutOfReach:
+            return f.count == 1 ? "1 Münze ist für den Helden nicht erreichbar."
+                                : n + " Münzen sind für den Helden nicht erreichbar.";
+        case Finding::DoorOutOfReach: return "Die Tür ist für den Helden nicht erreichbar.";
+        case Finding::NoDoorInReach: return "Keine Tür ist für den Helden erreichbar.";
+        case Finding::NoPicture:
+            return noPictureAt(f.at, f.characters.empty() ? '?' : f.characters[0]) +
+                   "; dafür hat das Spiel kein Bild, es lädt die Welt nicht.";
+        case Finding::OtherCharacters:
+            return counted(f.count, "Zeichen", "Zeichen") + " außer \"0\" bis \"9\" (" + f.characters +
+                   "), das erste an Stelle " + std::to_string(f.at + 1) +
+                   "; das Spiel liest sie als leere Felder.";
+        case Finding::LineTooShort:
+            return "Die Zeile ist " + n + " Zeichen lang, zu kurz (300 sind richtig); der Rest ist leer.";
+        case Finding::LineTooLong:
+            return "Die Zeile ist " + n +
+                   " Zeichen lang, zu lang (300 sind richtig); das Spiel liest nur die ersten 300.";
+        case Finding::CaughtBeforeFirstStep: {
+            solver::Reason caught;
+            caught.kind = solver::Reason::CaughtBeforeFirstStep;
+            caught.ticks = static_cast<int>(f.count);
+            return solver::reasonText(caught);
+        }
+        case Finding::Unwinnable: return "Die Welt ist nicht zu gewinnen: " + f.result.why();
+        case Finding::Winnable: return "Zu gewinnen: " + solver::describe(f.result) + ".";
+        case Finding::Undecided: return "Unentschieden: " + f.result.why();
+        case Finding::DoesNotLoad: return f.result.why();
+    }
+    return {};
+}
 
 const char* severityWord(Severity s)
 {
@@ -116,7 +177,9 @@ const char* severityWord(Severity s)
 std::vector<Finding> checkWorld(const WorldCodes& codes, const CheckOptions& options)
 {
     std::vector<Finding> problems;
-    auto warn = [&](std::string s) { problems.push_back({Severity::Warning, std::move(s)}); };
+    auto warn = [&](Finding::Kind kind, int count = 0) {
+        problems.push_back(counting(Severity::Warning, kind, static_cast<std::size_t>(count)));
+    };
     int heroes = 0, doors = 0, coins = 0, guards = 0;
     int hero = -1;
     // Whether the game loads it: the one answer the game and the solver give too.
@@ -137,19 +200,18 @@ std::vector<Finding> checkWorld(const WorldCodes& codes, const CheckOptions& opt
         }
     }
     if (heroes == 0)
-        warn("Kein Held.");
+        warn(Finding::NoHero);
     else if (heroes > 1)
-        warn(std::to_string(heroes) + " Helden; das Spiel nimmt den letzten.");
+        warn(Finding::Heroes, heroes);
     if (doors == 0)
-        warn("Keine Tür.");
+        warn(Finding::NoDoor);
     else if (doors > 1)
-        warn(std::to_string(doors) + " Türen; nur die letzte geht auf.");
+        warn(Finding::Doors, doors);
     if (coins == 0)
-        warn("Keine Münze; die Tür geht nie auf.");
-    if (guards > kMaxGuards)  // said even where an "8" or "9" comes first
-        problems.push_back({Severity::Error, std::to_string(guards) + " Wächter, höchstens " +
-                                                 std::to_string(kMaxGuards) +
-                                                 " sind erlaubt; das Spiel lädt die Welt nicht."});
+        warn(Finding::NoCoin);
+    if (guardCapProblem(codes))  // said even where an "8" or "9" comes first
+        problems.push_back(
+            counting(Severity::Error, Finding::TooManyGuards, static_cast<std::size_t>(guards)));
     if (hero < 0)
         return problems;
     // Walks from the hero through everything a hero could ever cross: stones may be pushed
@@ -175,13 +237,10 @@ std::vector<Finding> checkWorld(const WorldCodes& codes, const CheckOptions& opt
     for (int i = 0; i < kCells; ++i)
         if (codes[i] == Coin && !reached[i])
             ++lostCoins;
-    if (lostCoins == 1)
-        warn("1 Münze ist für den Helden nicht erreichbar.");
-    else if (lostCoins > 1)
-        warn(std::to_string(lostCoins) + " Münzen sind für den Helden nicht erreichbar.");
+    if (lostCoins > 0)
+        warn(Finding::CoinsOutOfReach, lostCoins);
     if (doors > 0 && !doorReached)
-        warn(doors == 1 ? "Die Tür ist für den Helden nicht erreichbar."
-                        : "Keine Tür ist für den Helden erreichbar.");
+        warn(doors == 1 ? Finding::DoorOutOfReach : Finding::NoDoorInReach);
     // Only a world that loads and shows no such fault is worth a search.
     if (loads && problems.empty() && (options.prove || options.solve))
         for (auto& f : searchFindings(codes, options)) problems.push_back(std::move(f));
@@ -204,10 +263,12 @@ std::vector<Finding> checkLine(const WorldLine& line, const CheckOptions& option
             strange.insert(c);
         }
     }
-    if (const LineProblem p = lineProblem(line.text); p.kind == LineProblem::NoPicture)
-        problems.push_back(
-            {Severity::Error, "An Stelle " + std::to_string(p.cell + 1) + " steht \"" + p.ch +
-                                  "\"; dafür hat das Spiel kein Bild, es lädt die Welt nicht."});
+    if (const LineProblem p = lineProblem(line.text); p.kind == LineProblem::NoPicture) {
+        Finding f = counting(Severity::Error, Finding::NoPicture, 0);
+        f.at = p.cell;
+        f.characters = std::string(1, p.ch);
+        problems.push_back(std::move(f));
+    }
     if (strangeCount > 0) {
         std::string shown;
         for (char c : strange) {
@@ -221,21 +282,16 @@ std::vector<Finding> checkLine(const WorldLine& line, const CheckOptions& option
                 shown += std::string("0x") + hex[u >> 4] + hex[u & 15];
             }
         }
-        problems.push_back(
-            {Severity::Note, counted(static_cast<std::size_t>(strangeCount), "Zeichen", "Zeichen") +
-                                 " außer \"0\" bis \"9\" (" + shown + "), das erste an Stelle " +
-                                 std::to_string(firstStrange + 1) +
-                                 "; das Spiel liest sie als leere Felder."});
+        Finding f =
+            counting(Severity::Note, Finding::OtherCharacters, static_cast<std::size_t>(strangeCount));
+        f.at = firstStrange;
+        f.characters = shown;
+        problems.push_back(std::move(f));
     }
     if (line.length < static_cast<std::size_t>(kCells))
-        problems.push_back(
-            {Severity::Note, "Die Zeile ist " + std::to_string(line.length) +
-                                 " Zeichen lang, zu kurz (300 sind richtig); der Rest ist leer."});
+        problems.push_back(counting(Severity::Note, Finding::LineTooShort, line.length));
     else if (line.length > static_cast<std::size_t>(kCells))
-        problems.push_back(
-            {Severity::Note, "Die Zeile ist " + std::to_string(line.length) +
-                                 " Zeichen lang, zu lang (300 sind richtig); das Spiel liest nur "
-                                 "die ersten 300."});
+        problems.push_back(counting(Severity::Note, Finding::LineTooLong, line.length));
     for (auto& p : checkWorld(decodeWorld(line.text), options)) problems.push_back(std::move(p));
     return problems;
 }

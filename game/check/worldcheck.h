@@ -23,10 +23,38 @@ enum class Severity {
 // "Fehler", "Warnung", "Hinweis".
 const char* severityWord(Severity s);
 
+// One finding as a kind with the figures its sentence names; message() says it in German.
 struct Finding {
+    enum Kind {
+        NoHero,
+        Heroes,  // `count` heroes
+        NoDoor,
+        Doors,  // `count` doors
+        NoCoin,
+        TooManyGuards,          // `count` guards
+        CoinsOutOfReach,        // `count` coins
+        DoorOutOfReach,         // the one door
+        NoDoorInReach,          // of several
+        NoPicture,              // at cell `at`, character `characters`
+        OtherCharacters,        // `count` of them, the first at cell `at`, the set `characters`
+        LineTooShort,           // `count` characters
+        LineTooLong,            // `count` characters
+        CaughtBeforeFirstStep,  // at tick `count`
+        Unwinnable,             // the search: `result`
+        Winnable,
+        Undecided,
+        DoesNotLoad,
+    };
     Severity severity = Severity::Note;
-    std::string message;  // one German sentence
+    Kind kind = NoHero;
+    std::size_t count = 0;
+    int at = 0;
+    std::string characters;
+    solver::Result result;
 };
+
+// The German sentence of a finding.
+std::string message(const Finding& f);
 
 struct CheckOptions {
     // A short search that reports only what it proves: a dead end, a guard in the way, a

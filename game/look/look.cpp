@@ -274,7 +274,7 @@ void Walker::step(int outerWidth, int outerHeight)
         direction = (direction + 1) % 4;
         return;
     }
-    shows = waechter(direction);
+    shows = guardPicture(direction);
     at.x += 100 * headingDx(direction);
     at.y += 100 * headingDy(direction);
 }

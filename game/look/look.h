@@ -132,7 +132,7 @@ constexpr int kWalkerSize = 300, kWalkerTickMilliseconds = 10;
 struct Walker {
     int direction = Down;  // 0 up .. 3 left
     Point at = kWalkerStart;
-    Picture shows = waechter(Down);
+    Picture shows = guardPicture(Down);
     void step(int outerWidth, int outerHeight);
 };
 

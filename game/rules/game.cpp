@@ -7,10 +7,7 @@
 
 namespace kemuret {
 
-Game::Game(Screen& screen) : screen_(screen)
-{
-    tags_.fill("0");
-}
+Game::Game(Screen& screen) : screen_(screen) {}
 
 std::string Game::defaultWorldFile()
 {
@@ -43,7 +40,7 @@ void Game::start()
 void Game::layOutField()
 {
     for (int x = 0; x < kColumns; ++x)
-        for (int y = 0; y < kRows; ++y) setCell(cellIndex(x, y), block(Empty), "0");
+        for (int y = 0; y < kRows; ++y) setCell(cellIndex(x, y), block(Empty), Empty);
 }
 
 void Game::resetGame()
@@ -147,10 +144,10 @@ void Game::loadWorld()
     outcome_.failLoad(texts::loadFailure(worldFile_));
 }
 
-void Game::setCell(int i, Picture p, std::string_view tag)
+void Game::setCell(int i, Picture p, std::uint8_t code)
 {
     const auto at = static_cast<std::size_t>(i);
-    tags_[at] = tag;
+    codes_[at] = code;
     play_.pictures[at] = p;
     screen_.cellChanged(i, p);
 }
@@ -160,23 +157,22 @@ void Game::wallUp()
     play_.area.fill(Wall);
     play_.hasHero = false;
     play_.hasDoor = false;
-    for (int i = 0; i < kCells; ++i) setCell(i, block(Wall), "0");
+    for (int i = 0; i < kCells; ++i) setCell(i, block(Wall), Empty);
 }
 
 bool Game::showWorld(std::string_view line)
 {
-    static constexpr std::array<std::string_view, 8> kTags{"0", "1", "2", "3", "4", "5", "6", "7"};
     const WorldCodes codes = decodeWorld(line);
     const LineProblem problem = lineProblem(line);
     // A code without picture stops the cells where it stands; too many guards show every cell.
     const int shown = problem.kind == LineProblem::NoPicture ? problem.cell : kCells;
     for (int i = 0; i < shown; ++i) {
         const int c = codes[static_cast<std::size_t>(i)];
-        setCell(i, block(c), kTags[static_cast<std::size_t>(c)]);
+        setCell(i, block(c), static_cast<std::uint8_t>(c));
     }
     if (problem.kind == LineProblem::NoPicture)
         return false;
-    return scanWorld();
+    return scanWorld(problem);
 }
 
 bool Game::startWorld(std::string_view line)
@@ -228,41 +224,41 @@ bool Game::loadFromSource(int depth)
     return showWorld(line.text);
 }
 
-bool Game::scanWorld()
+bool Game::scanWorld(const LineProblem& problem)
 {
     PlayState& p = play_;
     p.coins = 0;
-    p.gotcoins = 0;
+    p.coinsTaken = 0;
     p.hasHero = false;
     p.hasDoor = false;
     int n = 0;
     for (int i = 0; i < kCells; ++i) {
         const int y = i / kColumns;
         const int x = i - kColumns * y;
-        const int v = tagValue(tags_[static_cast<std::size_t>(i)]);
-        p.area(x, y) = sat16(v);
+        const int v = codes_[static_cast<std::size_t>(i)];
+        p.area(x, y) = static_cast<std::int16_t>(v);
         if (v == Coin)
             ++p.coins;
         if (v == Hero) {
-            p.herox = static_cast<std::int16_t>(x);
-            p.heroy = static_cast<std::int16_t>(y);
+            p.hero.x = static_cast<std::int16_t>(x);
+            p.hero.y = static_cast<std::int16_t>(y);
             p.hasHero = true;
         }
         if (v == Door) {
-            p.doorx = static_cast<std::int16_t>(x);
-            p.doory = static_cast<std::int16_t>(y);
+            p.door.x = static_cast<std::int16_t>(x);
+            p.door.y = static_cast<std::int16_t>(y);
             p.hasDoor = true;
         }
         if (v == Guard) {
-            if (n == kMaxGuards)
+            if (problem.kind == LineProblem::TooManyGuards && i == problem.cell)
                 return false;  // the guard table is full
-            p.guardx[n] = static_cast<std::int16_t>(x);
-            p.guardy[n] = static_cast<std::int16_t>(y);
-            p.guarddir[n] = Right;
+            p.guards[n].x = static_cast<std::int16_t>(x);
+            p.guards[n].y = static_cast<std::int16_t>(y);
+            p.guards[n].heading = Right;
             ++n;
         }
     }
-    p.guards = static_cast<std::int16_t>(n);
+    p.guardCount = static_cast<std::int16_t>(n);
     return true;
 }
 
@@ -339,7 +335,7 @@ Outcome Game::step(Heading heading)
     }
     // Without a hero cell no step is taken.
     const int dx = headingDx(heading), dy = headingDy(heading);
-    const int tx = p.herox + dx, ty = p.heroy + dy;
+    const int tx = p.hero.x + dx, ty = p.hero.y + dy;
     if (!p.hasHero || p.area(tx, ty) == Wall || p.area(tx, ty) == Door) {
         out.add(Outcome::Blocked);
         return finish();
@@ -355,18 +351,18 @@ Outcome Game::step(Heading heading)
         out.add(Outcome::StonePushed);
     }
     out.add(Outcome::Moved);
-    const int oldx = p.herox, oldy = p.heroy;
-    p.herox = static_cast<std::int16_t>(tx);
-    p.heroy = static_cast<std::int16_t>(ty);
+    const int oldx = p.hero.x, oldy = p.hero.y;
+    p.hero.x = static_cast<std::int16_t>(tx);
+    p.hero.y = static_cast<std::int16_t>(ty);
     setPicture(oldx, oldy, block(Empty));
-    setPicture(tx, ty, player(heading));
+    setPicture(tx, ty, heroPicture(heading));
     screen_.repaintNow();
     pickUp();
     if (reloaded_) {
         reloaded_ = false;
         return finish();
     }
-    p.area(p.herox, p.heroy) = Hero;
+    p.area(p.hero.x, p.hero.y) = Hero;
     p.area(oldx, oldy) = Empty;
     return finish();
 }
@@ -374,19 +370,19 @@ Outcome Game::step(Heading heading)
 void Game::pickUp()
 {
     PlayState& p = play_;
-    if (p.area(p.herox, p.heroy) == Coin) {
-        p.gotcoins = sat16(p.gotcoins + 1);
+    if (p.area(p.hero.x, p.hero.y) == Coin) {
+        p.coinsTaken = sat16(p.coinsTaken + 1);
         outcome_.add(Outcome::CoinTaken);
         // A world without a door cell has no door to open.
-        if (p.gotcoins == p.coins && p.hasDoor) {
-            p.area(p.doorx, p.doory) = OpenDoor;
-            setPicture(p.doorx, p.doory, Picture::DoorOpen);
+        if (p.coinsTaken == p.coins && p.hasDoor) {
+            p.area(p.door.x, p.door.y) = OpenDoor;
+            setPicture(p.door.x, p.door.y, Picture::DoorOpen);
             outcome_.add(Outcome::DoorOpened);
         }
         points_ = sat16(points_ + 1);
         showStatus(StatusField::Points);
     }
-    if (p.area(p.herox, p.heroy) == OpenDoor) {
+    if (p.area(p.hero.x, p.hero.y) == OpenDoor) {
         outcome_.add(Outcome::WorldWon);
         world_ = sat16(world_ + 1);
         points_ = sat16(points_ + 10);
@@ -396,7 +392,7 @@ void Game::pickUp()
         loadWorld();
     }
     // After a load the hero position is only trusted if the new world has a hero.
-    if (p.hasHero && p.area(p.herox, p.heroy) == Guard) {
+    if (p.hasHero && p.area(p.hero.x, p.hero.y) == Guard) {
         reloaded_ = true;
         outcome_.add(Outcome::Caught);
         loseLife();
@@ -427,12 +423,12 @@ Outcome Game::tick()
         return finish();
     }
     PlayState& p = play_;
-    const int n = p.guards;
+    const int n = p.guardCount;
     for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-        const int d = p.guarddir[i];
+        const int d = p.guards[i].heading;
         if (d < Up || d > Left)
             continue;
-        const int x = p.guardx[i], y = p.guardy[i];
+        const int x = p.guards[i].x, y = p.guards[i].y;
         const int ax = x + headingDx(d), ay = y + headingDy(d);
         const int c = p.area(ax, ay);
         if (c == Hero) {
@@ -441,11 +437,11 @@ Outcome Game::tick()
             return finish();
         }
         if (c > 0) {
-            p.guarddir[i] = static_cast<std::int16_t>((d + 1) % 4);
+            p.guards[i].heading = static_cast<std::int16_t>((d + 1) % 4);
         } else {
-            p.guardx[i] = static_cast<std::int16_t>(ax);
-            p.guardy[i] = static_cast<std::int16_t>(ay);
-            setPicture(ax, ay, waechter(d));
+            p.guards[i].x = static_cast<std::int16_t>(ax);
+            p.guards[i].y = static_cast<std::int16_t>(ay);
+            setPicture(ax, ay, guardPicture(d));
             setPicture(x, y, block(Empty));
             p.area(ax, ay) = Guard;
             p.area(x, y) = Empty;

@@ -42,14 +42,27 @@ private:
     std::array<std::int16_t, static_cast<std::size_t>(kWidth* kHeight)> cells_{};
 };
 
+struct Position {
+    std::int16_t x = 0, y = 0;
+    bool operator==(const Position&) const = default;
+};
+
+struct GuardState {
+    std::int16_t x = 0, y = 0, heading = Right;
+    bool operator==(const GuardState&) const = default;
+};
+
 // Everything that changes while one world is played, as one copyable value: the solver
 // and the tests take it with snapshot() and put it back with restore().
 struct PlayState {
     Area area;
     std::array<Picture, kCells> pictures{};  // what each field cell shows
-    std::int16_t herox = 0, heroy = 0, coins = 0, gotcoins = 0, doorx = 0, doory = 0;
-    std::int16_t guards = 0;
-    std::array<std::int16_t, kMaxGuards> guardx{}, guardy{}, guarddir{};
+    Position hero;                           // the last hero cell of the world
+    std::int16_t coins = 0;                  // coins of the world
+    std::int16_t coinsTaken = 0;
+    Position door;                // the last door cell
+    std::int16_t guardCount = 0;  // guards in the table, in scan order
+    std::array<GuardState, kMaxGuards> guards{};
     bool hasHero = false;  // without a hero cell no step is taken
     bool hasDoor = false;  // without a door cell the last coin opens nothing
     bool operator==(const PlayState&) const = default;
@@ -58,15 +71,7 @@ struct PlayState {
 // One field cell as the game holds it.
 struct Cell {
     Picture picture;
-    std::string_view tag;  // the tile code of the world as loaded
-};
-
-struct Position {
-    std::int16_t x = 0, y = 0;
-};
-
-struct GuardState {
-    std::int16_t x = 0, y = 0, heading = Right;
+    std::uint8_t code;  // the tile code of the world as loaded
 };
 
 // The guards take one step every this many milliseconds, for as long as the game is open.
@@ -113,22 +118,18 @@ public:
     // --- state, read only ---
     Cell cell(int index) const
     {
-        return {play_.pictures[static_cast<std::size_t>(index)], tags_[static_cast<std::size_t>(index)]};
+        return {play_.pictures[static_cast<std::size_t>(index)], codes_[static_cast<std::size_t>(index)]};
     }
     // The live tile code of (x, y), walls all round: x -1..21, y -1..16.
     std::int16_t area(int x, int y) const { return play_.area(x, y); }
-    Position hero() const { return {play_.herox, play_.heroy}; }
+    Position hero() const { return play_.hero; }
     bool hasHero() const { return play_.hasHero; }
     std::int16_t coins() const { return play_.coins; }
-    std::int16_t coinsTaken() const { return play_.gotcoins; }
-    Position door() const { return {play_.doorx, play_.doory}; }
+    std::int16_t coinsTaken() const { return play_.coinsTaken; }
+    Position door() const { return play_.door; }
     bool hasDoor() const { return play_.hasDoor; }
-    int guardCount() const { return play_.guards; }
-    GuardState guard(int i) const
-    {
-        const auto at = static_cast<std::size_t>(i);
-        return {play_.guardx[at], play_.guardy[at], play_.guarddir[at]};
-    }
+    int guardCount() const { return play_.guardCount; }
+    GuardState guard(int i) const { return play_.guards[static_cast<std::size_t>(i)]; }
     const std::string& worldFile() const { return worldFile_; }
     std::int16_t world() const { return world_; }
     std::int16_t lives() const { return lives_; }
@@ -152,12 +153,12 @@ private:
     void loadWorld();
     bool loadFromSource(int depth);
     bool showWorld(std::string_view line);
-    bool scanWorld();
+    bool scanWorld(const LineProblem& problem);
     void pickUp();
     void loseLife();
     void showStatus(StatusField field);
     void setPicture(int x, int y, Picture p);
-    void setCell(int i, Picture p, std::string_view tag);
+    void setCell(int i, Picture p, std::uint8_t code);
     void wallUp();
     // Starts the outcome of a command.
     Outcome& begin();
@@ -165,7 +166,7 @@ private:
 
     Screen& screen_;
     PlayState play_;
-    std::array<std::string_view, kCells> tags_;
+    WorldCodes codes_{};  // as loaded; play changes `area` only
     std::string worldFile_;
     std::vector<std::string> lines_;  // the worlds when they come from memory
     bool fromMemory_ = false;

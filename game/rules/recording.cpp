@@ -2,6 +2,7 @@
 #include "game/rules/recording.h"
 
 #include "game/files/worldfile.h"
+#include "game/rules/nullscreen.h"
 
 namespace kemuret {
 
@@ -30,22 +31,53 @@ ReplayOutcome replay(Game& game, std::string_view recording, int stepsPerTick)
         if (!played)
             return {ReplayResult::BadCharacter, i, {}};
         if (played->has(Outcome::WorldWon))
-            return {ReplayResult::Won, i, *played};
+            return {i + 1 == recording.size() ? ReplayResult::WonExactly : ReplayResult::WonEarly, i,
+                    *played};
         if (played->has(Outcome::LifeLost))
             return {ReplayResult::Lost, i, *played};
     }
     return {ReplayResult::Unfinished, recording.size(), {}};
 }
 
+ReplayOutcome replayWorld(std::string_view line, std::string_view recording, int stepsPerTick)
+{
+    NullScreen screen;
+    Game game(screen);
+    if (game.playLines({std::string(line)}).has(Outcome::LoadFailed)) {
+        ReplayOutcome o;
+        o.result = ReplayResult::DoesNotLoad;
+        o.load = lineProblem(line);
+        return o;
+    }
+    return replay(game, recording, stepsPerTick);
+}
+
 std::string replayResultText(ReplayResult result)
 {
     switch (result) {
-        case ReplayResult::Won: return "gewonnen";
+        case ReplayResult::WonExactly:
+        case ReplayResult::WonEarly: return "gewonnen";
         case ReplayResult::Lost: return "verloren";
         case ReplayResult::Unfinished: return "nicht zu Ende gespielt";
         case ReplayResult::BadCharacter: return "unbekanntes Zeichen";
         case ReplayResult::TooManySteps:
             return "mehr als " + std::to_string(kStepsPerTick) + " Schritte zwischen zwei Ticks";
+        case ReplayResult::DoesNotLoad: return "lädt nicht";
+    }
+    return {};
+}
+
+std::string replayLine(const ReplayOutcome& o, std::size_t size)
+{
+    const std::string at = std::to_string(o.at + 1);
+    switch (o.result) {
+        case ReplayResult::WonExactly:
+        case ReplayResult::WonEarly: return "gewonnen mit Zeichen " + at + " von " + std::to_string(size);
+        case ReplayResult::Lost: return "ein Leben verloren bei Zeichen " + at;
+        case ReplayResult::Unfinished: return "nicht fertig: die Aufnahme endet vor der Tür";
+        case ReplayResult::BadCharacter: return "unbekanntes Zeichen an Stelle " + at;
+        case ReplayResult::TooManySteps: return "zu viele Schritte zwischen zwei Ticks bei Zeichen " + at;
+        case ReplayResult::DoesNotLoad: return "lädt nicht: " + lineProblemText(o.load);
     }
     return {};
 }

@@ -21,18 +21,24 @@ constexpr int kStepsPerTick = 2;
 // Longer lines are refused rather than kept: no real win comes near it.
 constexpr std::size_t kMaxRecording = std::size_t{1} << 20;
 
+// How a recording played on its world ends: the one vocabulary of the game's test, the
+// checker, the solver and its tool.
 enum class ReplayResult {
-    Won,           // the hero went through the open door
+    WonExactly,    // the hero went through the open door on the last character
+    WonEarly,      // he did, and characters are left after it (unplayed)
     Lost,          // a life was lost
     Unfinished,    // the recording ended with the world still being played
     BadCharacter,  // a character other than U R D L .
     TooManySteps,  // more steps between two ticks than a player can make
+    DoesNotLoad,   // the world does not load (only when replayWorld starts it)
 };
 
 struct ReplayOutcome {
     ReplayResult result = ReplayResult::Unfinished;
     std::size_t at = 0;  // the character it ended at (counted from 0); the size when unfinished
     Outcome last;        // what that character did, for the boxes it calls for
+    LineProblem load;    // DoesNotLoad: why
+    bool won() const { return result == ReplayResult::WonExactly || result == ReplayResult::WonEarly; }
 };
 
 // The characters of a recording: the hero's steps and the guards' tick.
@@ -51,11 +57,19 @@ std::optional<Outcome> playCharacter(Game& game, char c);
 
 // Plays `recording` on the game from the state it is in, character by character, and stops
 // at the first character that wins, loses or breaks the rules of a recording. Characters
-// after a win are not played: `at` + 1 < size tells that the recording goes on.
+// after a win are not played (WonEarly).
 ReplayOutcome replay(Game& game, std::string_view recording, int stepsPerTick = kStepsPerTick);
 
-// A short German phrase for a result ("gewonnen", "verloren", ...).
+// A game of its own on world `line` (as it stands in a world file), the recording replayed
+// from its start; DoesNotLoad when the game does not load the line.
+ReplayOutcome replayWorld(std::string_view line, std::string_view recording,
+                          int stepsPerTick = kStepsPerTick);
+
+// A short German phrase for a result ("gewonnen", "verloren", ...), as the checker writes it.
 std::string replayResultText(ReplayResult result);
+
+// The line kemuret-solve --replay writes for an outcome of a recording `size` characters long.
+std::string replayLine(const ReplayOutcome& outcome, std::size_t size);
 
 // A recordings file is read up to this size: room for 32767 worlds (all the game can count)
 // of more than 100,000 characters each, far beyond any real win.

@@ -2,6 +2,7 @@
 // The game's own words that every front end shows exactly as they stand here.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,12 @@ inline constexpr std::string_view kYes = "Ja", kNo = "Nein", kOk = "OK";
 inline std::string loadFailure(const std::string& worldFile)
 {
     return "Die Datei Game.dat wurde nicht gefunden. Gesucht wurde:\r" + worldFile;
+}
+
+// A number with its noun, one or many: "1 Zustand", "2 Zuständen".
+inline std::string counted(std::size_t n, std::string_view one, std::string_view many)
+{
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
 }  // namespace kemuret::texts

@@ -44,8 +44,8 @@ constexpr int headingDy(int h)
 // the hero and guard pictures by heading, and the open door.
 enum class Picture : std::uint8_t {
     Block0 = 0,  // block(k) is Block0 + k
-    Player0 = 8,
-    Waechter0 = 12,
+    Hero0 = 8,
+    Guard0 = 12,
     DoorOpen = 16,
 };
 constexpr int kPictureCount = 17;
@@ -54,11 +54,11 @@ constexpr Picture block(int k)
 {
     return static_cast<Picture>(k);
 }
-constexpr Picture player(int h)
+constexpr Picture heroPicture(int h)
 {
     return static_cast<Picture>(8 + h);
 }
-constexpr Picture waechter(int h)
+constexpr Picture guardPicture(int h)
 {
     return static_cast<Picture>(12 + h);
 }

@@ -2,7 +2,6 @@
 #include "game/rules/worldcodec.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace kemuret {
 
@@ -24,6 +23,11 @@ LineProblem lineProblem(std::string_view line)
         if (c > Stone)
             return {LineProblem::NoPicture, i, static_cast<char>('0' + c)};
     }
+    return guardCapProblem(codes);
+}
+
+LineProblem guardCapProblem(const WorldCodes& codes)
+{
     int guards = 0;
     for (int i = 0; i < kCells; ++i) {
         if (codes[static_cast<std::size_t>(i)] == Guard && ++guards > kMaxGuards)
@@ -32,14 +36,18 @@ LineProblem lineProblem(std::string_view line)
     return {};
 }
 
+std::string noPictureAt(int cell, char ch)
+{
+    return "An Stelle " + std::to_string(cell + 1) + " steht \"" + ch + "\"";
+}
+
 std::string lineProblemText(const LineProblem& problem)
 {
     const std::string at = std::to_string(problem.cell + 1);
     switch (problem.kind) {
         case LineProblem::None: break;
         case LineProblem::NoPicture:
-            return std::string("An Stelle ") + at + " steht \"" + problem.ch +
-                   "\": dafür hat das Spiel kein Bild.";
+            return noPictureAt(problem.cell, problem.ch) + ": dafür hat das Spiel kein Bild.";
         case LineProblem::TooManyGuards:
             return "Die Welt hat mehr als " + std::to_string(kMaxGuards) + " Wächter (der " +
                    std::to_string(kMaxGuards + 1) + ". steht an Stelle " + at + ").";
@@ -75,21 +83,6 @@ std::string encodeWorlds(const std::vector<WorldCodes>& worlds)
         out += "\r\n";
     }
     return out;
-}
-
-std::int16_t tagValue(std::string_view tag)
-{
-    while (!tag.empty() && tag.front() == ' ') tag.remove_prefix(1);
-    while (!tag.empty() && tag.back() == ' ') tag.remove_suffix(1);
-    if (tag.size() > 1 && tag.front() == '+' && tag[1] != '-')
-        tag.remove_prefix(1);
-    long long v = 0;
-    const auto [end, ec] = std::from_chars(tag.data(), tag.data() + tag.size(), v);
-    if (tag.empty() || end != tag.data() + tag.size())
-        return 0;
-    if (ec == std::errc::result_out_of_range)
-        return tag.front() == '-' ? std::int16_t{-32768} : std::int16_t{32767};
-    return sat16(static_cast<int>(std::clamp<long long>(v, -32768, 32767)));
 }
 
 }  // namespace kemuret

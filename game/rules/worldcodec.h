@@ -36,8 +36,14 @@ struct LineProblem {
     explicit operator bool() const { return kind != None; }
 };
 LineProblem lineProblem(std::string_view line);
+// The guard cap alone: the guard that finds the table of kMaxGuards full, whatever else the
+// world holds (the checker says it even where an "8" or "9" comes first).
+LineProblem guardCapProblem(const WorldCodes& codes);
 // One German sentence for a problem ("" for none).
 std::string lineProblemText(const LineProblem& problem);
+// Where a code without picture stands, as both the game's reason and the checker's finding
+// begin: "An Stelle 12 steht "8"".
+std::string noPictureAt(int cell, char ch);
 
 // The codes as the editor keeps them: what has no tile picture ("8", "9", any other
 // character) is an empty cell, and `emptied` tells whether the line held such a character.
@@ -48,9 +54,5 @@ std::string encodeWorld(const WorldCodes& codes);
 
 // A world file: one line of 300 digits per world, CR LF after each.
 std::string encodeWorlds(const std::vector<WorldCodes>& worlds);
-
-// The tile code a cell's `Tag` text stands for: a decimal number, blanks around it and a
-// leading "+" allowed; anything else counts 0. Kept to 16 bits instead of overflowing.
-std::int16_t tagValue(std::string_view tag);
 
 }  // namespace kemuret

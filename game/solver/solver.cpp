@@ -15,7 +15,6 @@
 
 namespace kemuret::solver {
 
-using detail::count;
 using detail::Estimate;
 using detail::kFar;
 using detail::kStepChar;
@@ -37,17 +36,6 @@ Verdict worst(Verdict a, Verdict b)
     return rank(a) >= rank(b) ? a : b;
 }
 
-std::string caughtBeforeFirstStepText(int tick)
-{
-    return "Ein Wächter fängt den Helden im " + std::to_string(tick) +
-           ". Tick, vor seinem ersten möglichen Schritt.";
-}
-
-std::string loadFailure(std::string_view line)
-{
-    return lineProblemText(lineProblem(line));
-}
-
 namespace {
 
 // Would the world be won without its guards? That tells a guard's plug from a dead end.
@@ -67,9 +55,9 @@ void askWithoutGuards(std::string_view line, const Options& o, double secondsLef
     }
     const Result without = solve(calm, quick);
     if (without.verdict == Verdict::Won)
-        r.why += " Ohne die Wächter wäre sie zu gewinnen: die Wächter versperren den Weg.";
+        r.reason.withoutGuards = Reason::WithoutGuards::Won;
     else if (without.verdict == Verdict::NoWin)
-        r.why += " Auch ohne die Wächter ist sie nicht zu gewinnen.";
+        r.reason.withoutGuards = Reason::WithoutGuards::NoWin;
 }
 
 // The memory a search gave back goes back to the system, so that the next world of a long run
@@ -87,36 +75,34 @@ Result searchWorld(std::string_view line, const Options& o)
     Result r;
     Engine engine;
     if (!engine.start(line)) {
-        // The game refuses the line; the text only says where.
-        const std::string failure = loadFailure(line);
         r.verdict = Verdict::DoesNotLoad;
-        r.why = failure.empty() ? "Das Spiel lädt die Welt nicht." : failure;
+        r.reason.kind = Reason::NotLoaded;
+        r.reason.load = lineProblem(line);
         return r;
     }
     const WorldState start = engine.state();
-    if (const std::string missing = missingPiece(start); !missing.empty()) {
+    if (const Reason::Kind missing = missingPiece(start); missing != Reason::None) {
         r.verdict = Verdict::NoWin;
-        r.why = missing;
+        r.reason.kind = missing;
         return r;
     }
     if (Estimate(start).steps(start) >= kFar) {
         r.verdict = Verdict::NoWin;
-        r.why = Estimate(start, false).steps(start) >= kFar
-                    ? "Wände und geschlossene Türen trennen den Helden von einer Münze oder der Tür."
-                    : "Steine und Wächter, die sich nie bewegen können, trennen den Helden von einer Münze "
-                      "oder der Tür.";
+        r.reason.kind =
+            Estimate(start, false).steps(start) >= kFar ? Reason::WallsCutOff : Reason::StuckPiecesCutOff;
         return r;
     }
     const int reaction = std::max(o.player.reaction, 0);
     int caughtAt = 0;
     if (!react(engine, reaction, caughtAt)) {
         r.verdict = Verdict::NoWin;
-        r.why = caughtBeforeFirstStepText(caughtAt);
+        r.reason.kind = Reason::CaughtBeforeFirstStep;
+        r.reason.ticks = caughtAt;
         return r;
     }
     const WorldState afterReaction = engine.state();
     r = searchFrom(engine, afterReaction, reaction, o, -1, 1.0);
-    if (r.verdict == Verdict::NoWin && start.guards > 0) {
+    if (r.verdict == Verdict::NoWin && start.guardCount > 0) {
         const double used = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
         askWithoutGuards(line, o, o.limits.seconds - used, r);
     }
@@ -211,15 +197,14 @@ Forgiveness forgiveness(std::string_view line, std::string_view recording, const
                     return loads = false;
                 // A slip may put one step more between two ticks than the player makes on purpose.
                 const ReplayOutcome played = kemuret::replay(engine.game(), slip.recording, kAnySteps);
-                const bool wins =
-                    played.result == ReplayResult::Won;  // the last step a tick early wins a tick early
+                const bool wins = played.won();  // the last step a tick early wins a tick early
                 bool saved = wins;
                 if (!wins) {
                     Engine again;
                     again.start(line);
                     const std::string_view prefix = std::string_view(slip.recording).substr(0, slip.done);
                     const ReplayOutcome part = kemuret::replay(again.game(), prefix, kAnySteps);
-                    if (part.result == ReplayResult::Won)
+                    if (part.won())
                         saved = true;
                     else if (part.result == ReplayResult::Unfinished) {
                         const auto ticks = static_cast<int>(std::count(prefix.begin(), prefix.end(), '.'));
@@ -253,7 +238,7 @@ FirstMoves firstMoves(std::string_view line, const Options& o)
     Engine engine;
     if (!engine.start(line))
         return f;
-    if (!missingPiece(engine.state()).empty())
+    if (missingPiece(engine.state()) != Reason::None)
         return f;
     const int reaction = std::max(o.player.reaction, 0);
     int caughtAt = 0;
@@ -263,12 +248,12 @@ FirstMoves firstMoves(std::string_view line, const Options& o)
     for (int d = 0; d < 4; ++d) {
         engine.put(start);
         const auto step = engine.act(kStepChar[d]);
-        if (step == Engine::Outcome::Blocked)
+        if (step == Engine::Played::Blocked)
             continue;
         ++f.possible;
-        if (step == Engine::Outcome::Won)
+        if (step == Engine::Played::Won)
             continue;
-        if (step == Engine::Outcome::Lost) {
+        if (step == Engine::Played::Lost) {
             ++f.lost;
             continue;
         }
@@ -281,26 +266,6 @@ FirstMoves firstMoves(std::string_view line, const Options& o)
     return f;
 }
 
-Replay replay(std::string_view line, std::string_view recording, int perTick)
-{
-    Replay r;
-    Engine engine;
-    if (!engine.start(line)) {
-        r.end = Replay::End::DoesNotLoad;
-        return r;
-    }
-    const ReplayOutcome o = kemuret::replay(engine.game(), recording, perTick);
-    r.at = o.at;
-    switch (o.result) {
-        case ReplayResult::Won: r.end = Replay::End::Won; break;
-        case ReplayResult::Lost: r.end = Replay::End::Lost; break;
-        case ReplayResult::Unfinished: r.end = Replay::End::Unfinished; break;
-        case ReplayResult::BadCharacter: r.end = Replay::End::BadCharacter; break;
-        case ReplayResult::TooManySteps: r.end = Replay::End::TooManySteps; break;
-    }
-    return r;
-}
-
 Closeness closeness(std::string_view line, std::string_view recording)
 {
     Closeness c;
@@ -308,15 +273,15 @@ Closeness closeness(std::string_view line, std::string_view recording)
     if (!engine.start(line))
         return c;
     for (char ch : recording) {
-        if (engine.act(ch) != Engine::Outcome::Going || ch != '.')
+        if (engine.act(ch) != Engine::Played::Going || ch != '.')
             continue;
         const WorldState& s = engine.state();
         int nearest = 4;
-        for (int g = 0; g < s.guards; ++g) {
-            const int d = s.guarddir[g];
+        for (int g = 0; g < s.guardCount; ++g) {
+            const int d = s.guards[g].heading;
             for (int k = 1; k <= 3; ++k) {
-                const int x = s.guardx[g] + k * headingDx(d), y = s.guardy[g] + k * headingDy(d);
-                if (x == s.herox && y == s.heroy) {
+                const int x = s.guards[g].x + k * headingDx(d), y = s.guards[g].y + k * headingDy(d);
+                if (x == s.hero.x && y == s.hero.y) {
                     nearest = std::min(nearest, k);
                     break;
                 }
@@ -335,11 +300,11 @@ std::vector<std::vector<int>> patrols(std::string_view line)
     if (!engine.start(line))
         return {};
     const WorldState start = engine.state();
-    std::vector<std::vector<int>> cells(static_cast<std::size_t>(start.guards));
+    std::vector<std::vector<int>> cells(static_cast<std::size_t>(start.guardCount));
     std::vector<std::array<bool, kCells>> seen(cells.size());
     auto note = [&](const WorldState& s) {
-        for (int g = 0; g < s.guards; ++g) {
-            const int i = cellIndex(s.guardx[g], s.guardy[g]);
+        for (int g = 0; g < s.guardCount; ++g) {
+            const int i = cellIndex(s.guards[g].x, s.guards[g].y);
             if (!seen[static_cast<std::size_t>(g)][static_cast<std::size_t>(i)]) {
                 seen[static_cast<std::size_t>(g)][static_cast<std::size_t>(i)] = true;
                 cells[static_cast<std::size_t>(g)].push_back(i);
@@ -351,16 +316,16 @@ std::vector<std::vector<int>> patrols(std::string_view line)
     std::unordered_set<std::string> configurations;
     auto configuration = [](const WorldState& s) {
         std::string k;
-        for (int g = 0; g < s.guards; ++g) {
-            k += static_cast<char>(s.guardx[g]);
-            k += static_cast<char>(s.guardy[g]);
-            k += static_cast<char>(s.guarddir[g]);
+        for (int g = 0; g < s.guardCount; ++g) {
+            k += static_cast<char>(s.guards[g].x);
+            k += static_cast<char>(s.guards[g].y);
+            k += static_cast<char>(s.guards[g].heading);
         }
         return k;
     };
     configurations.insert(configuration(start));
     for (int t = 0; t < 100000; ++t) {
-        if (engine.act('.') != Engine::Outcome::Going)
+        if (engine.act('.') != Engine::Played::Going)
             break;  // a guard meets the hero: from here on nothing is as before
         note(engine.state());
         if (!configurations.insert(configuration(engine.state())).second)
@@ -387,39 +352,12 @@ std::vector<Frame> frames(std::string_view line, std::string_view recording)
     int tick = 0;
     for (char c : recording) {
         const auto o = engine.act(c);
-        if (o == Engine::Outcome::Won || o == Engine::Outcome::Lost)
+        if (o == Engine::Played::Won || o == Engine::Played::Lost)
             break;
         if (c == '.')
             take(++tick);
     }
     return out;
-}
-
-namespace {
-
-// A win the proof of the fewest ticks did not get through with.
-std::string notProved(const Result& r)
-{
-    return " (nicht bewiesen, dass kein Sieg kürzer ist; keiner hat weniger als " +
-           count(static_cast<std::size_t>(r.lowerBound), "Tick", "Ticks") + ". " + r.why + ")";
-}
-
-}  // namespace
-
-std::string describe(const Result& r)
-{
-    switch (r.verdict) {
-        case Verdict::Won:
-            return "gewonnen nach " + count(static_cast<std::size_t>(r.ticks), "Tick", "Ticks") + " mit " +
-                   count(static_cast<std::size_t>(r.steps), "Schritt", "Schritten") +
-                   (r.fewest           ? " (kein Sieg ist kürzer)"
-                    : r.lowerBound > 0 ? notProved(r)
-                                       : "");
-        case Verdict::NoWin: return "kein Sieg möglich: " + r.why;
-        case Verdict::DoesNotLoad: return "lädt nicht: " + r.why;
-        case Verdict::Unknown: return "unentschieden: " + r.why;
-    }
-    return {};
 }
 
 }  // namespace kemuret::solver

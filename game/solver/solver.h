@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/rules/worldcodec.h"
+
 namespace kemuret::solver {
 
 // Every answer is one of these; the numbers are the tools' exit statuses.
@@ -59,41 +61,63 @@ struct Options {
     Goal goal = Goal::AnyWin;
 };
 
+// Why a search ended as it did: a kind with the figures its sentence names. reasonText says
+// it in German; code asks the kind.
+struct Reason {
+    enum Kind {
+        None,
+        NotLoaded,  // DoesNotLoad: `load` says where
+        NoHero,     // NoWin before any search: the pieces a win needs
+        NoDoor,
+        NoCoin,
+        WallsCutOff,            // NoWin: walls and closed doors separate hero from coin or door
+        StuckPiecesCutOff,      // NoWin: stones and guards that can never move do
+        CaughtBeforeFirstStep,  // NoWin: at tick `ticks`
+        AllSearched,            // NoWin: every one of `states` reachable states
+        Cancelled,              // a limit, for Unknown and for a fewest-ticks proof cut short
+        ForestTooOpen,
+        MemoryLimit,         // `limitBytes`, reached after `states`
+        TimeLimit,           // `limitSeconds`, reached after `states`
+        OnlyUnplayedWins,    // Unknown: the search found only wins the game does not play
+        CoarseFoundNothing,  // Unknown
+        LooseWinNotPlayed,   // Won, not proved fewest: a merged win of `ticks` ticks
+    };
+    // NoWin with guards: whether the world is won once its guards are gone.
+    enum class WithoutGuards { NotAsked, Won, NoWin };
+
+    Kind kind = None;
+    LineProblem load;
+    int ticks = 0;
+    std::size_t states = 0;
+    std::size_t limitBytes = 0;
+    double limitSeconds = 0;
+    WithoutGuards withoutGuards = WithoutGuards::NotAsked;
+};
+
+// The German sentence of a reason ("" for None).
+std::string reasonText(const Reason& reason);
+
 struct Result {
     Verdict verdict = Verdict::Unknown;
     std::string recording;  // Won: the win, "U R D L" steps and "." ticks
-    std::string why;        // DoesNotLoad, NoWin and Unknown: one German sentence; Won: the
-                            // limit that stopped the proof of the fewest ticks, if one did
-    int ticks = 0;          // Won: guard ticks before the last step
-    int steps = 0;          // Won: hero steps
-    bool fewest = false;    // Won: no win with fewer ticks exists
-    int lowerBound = 0;     // Won with Goal::Fewest: no win takes fewer ticks (= ticks when fewest)
+    Reason reason;          // DoesNotLoad, NoWin and Unknown: why; Won: the limit that stopped
+                            // the proof of the fewest ticks, if one did
+    std::string why() const { return reasonText(reason); }
+    int ticks = 0;        // Won: guard ticks before the last step
+    int steps = 0;        // Won: hero steps
+    bool fewest = false;  // Won: no win with fewer ticks exists
+    int lowerBound = 0;   // Won with Goal::Fewest: no win takes fewer ticks (= ticks when fewest)
     std::size_t states = 0;
     std::size_t bytes = 0;  // the search tables at their largest
     double seconds = 0;
 };
 
-// Why the game would not load this line, as the checker says it; empty when it loads.
-std::string loadFailure(std::string_view line);
-
 // The tick at which a guard catches a hero who has not moved yet, if that is before his first
 // step (within `reaction` ticks); 0 when no guard does, or the world does not load.
 int caughtBeforeFirstStep(std::string_view line, int reaction);
 
-// What the solver and the checker say of such a catch.
-std::string caughtBeforeFirstStepText(int tick);
-
 // Searches world `line` (the text of one world line) with the player model.
 Result solve(std::string_view line, const Options& options);
-
-// Checks a recording the way the recordings test does: at most 2 steps between ticks, no life
-// lost, ends on the step through the open door.
-struct Replay {
-    enum class End { Won, Lost, Unfinished, BadCharacter, TooManySteps, DoesNotLoad };
-    End end = End::Unfinished;
-    std::size_t at = 0;  // index of the character where it ended
-};
-Replay replay(std::string_view line, std::string_view recording, int perTick = 2);
 
 // Difficulty figures of a world from its win.
 struct Closeness {

@@ -8,23 +8,23 @@ namespace kemuret::solver {
 bool Engine::start(std::string_view line)
 {
     // A game of its own on this one world: 5 lives, 0 points, whatever came before.
-    return !game_.playLines({std::string(line)}).has(kemuret::Outcome::LoadFailed);
+    return !game_.playLines({std::string(line)}).has(Outcome::LoadFailed);
 }
 
-Engine::Outcome Engine::act(char c)
+Engine::Played Engine::act(char c)
 {
-    const std::optional<kemuret::Outcome> played = playCharacter(game_, c);
+    const std::optional<Outcome> played = playCharacter(game_, c);
     if (!played)
-        return Outcome::Blocked;
-    if (played->has(kemuret::Outcome::WorldWon))
-        return Outcome::Won;
-    if (played->has(kemuret::Outcome::LifeLost)) {
+        return Played::Blocked;
+    if (played->has(Outcome::WorldWon))
+        return Played::Won;
+    if (played->has(Outcome::LifeLost)) {
         // Nobody answers a box here: after Game Over the game starts again at once.
-        if (played->has(kemuret::Outcome::GameOver))
+        if (played->has(Outcome::GameOver))
             game_.continueAfterGameOver();
-        return Outcome::Lost;
+        return Played::Lost;
     }
-    return played->has(kemuret::Outcome::Blocked) ? Outcome::Blocked : Outcome::Going;
+    return played->has(Outcome::Blocked) ? Played::Blocked : Played::Going;
 }
 
 }  // namespace kemuret::solver

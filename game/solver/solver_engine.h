@@ -24,10 +24,11 @@ public:
     const WorldState& state() const { return game_.snapshot(); }
     void put(const WorldState& s) { game_.restore(s); }
 
-    enum class Outcome { Going, Blocked, Lost, Won };
+    // What one character did to the world.
+    enum class Played { Going, Blocked, Lost, Won };
     // 'U', 'R', 'D', 'L' a hero step, '.' a guard tick. After Lost or Won the game holds
     // whatever it loaded next; put() a state before going on.
-    Outcome act(char c);
+    Played act(char c);
 
     // The game itself, for the recording module.
     Game& game() { return game_; }

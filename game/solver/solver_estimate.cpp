@@ -17,7 +17,7 @@ Estimate::Estimate(const WorldState& s, bool stuck)
     }
     if (stuck)
         stuck_ = neverMoving(s);
-    door_ = s.hasDoor ? cellIndex(s.doorx, s.doory) : -1;
+    door_ = s.hasDoor ? cellIndex(s.door.x, s.door.y) : -1;
     if (door_ < 0)
         return;
     for (int c : coins_) fromCoin_.push_back(flood(s, c));
@@ -80,7 +80,7 @@ int Estimate::steps(const WorldState& s) const
 {
     if (door_ < 0 || coins_.empty() || !s.hasHero)
         return kFar;
-    const int hero = cellIndex(s.herox, s.heroy);
+    const int hero = cellIndex(s.hero.x, s.hero.y);
     if (tour_.empty())
         return tree(s, hero);
     // The hero walks to some coin left, then through all the others to the door.

@@ -12,7 +12,7 @@ KeyCodec::KeyCodec(const WorldState& start, int pace, const Cells& forest, bool 
     for (int i = 0; i < kCells; ++i) {
         const int x = i % kColumns, y = i / kColumns;
         const int c = start.area(x, y);
-        const bool theHero = start.hasHero && x == start.herox && y == start.heroy;
+        const bool theHero = start.hasHero && x == start.hero.x && y == start.hero.y;
         if (c == Coin || (c == Hero && !theHero))
             marks_.push_back(i);
         else if (c == Forest && forest[static_cast<std::size_t>(i)])
@@ -33,7 +33,8 @@ KeyCodec::KeyCodec(const WorldState& start, int pace, const Cells& forest, bool 
     for (int i : forest_) forestPlaces_.push_back(place(i));
     cooldownBits_ = 0;
     while ((1 << cooldownBits_) < pace) ++cooldownBits_;
-    const int head = 9 + 9 * stones_ + 11 * start.guards + cooldownBits_ + static_cast<int>(marks_.size());
+    const int head =
+        9 + 9 * stones_ + 11 * start.guardCount + cooldownBits_ + static_cast<int>(marks_.size());
     coarseBytes_ = static_cast<std::size_t>((head + 7) / 8);
     bytes_ = coarseBytes_ + forestBytes() * (openForest_ ? 2 : 1);
     if (bytes_ == 0)
@@ -44,7 +45,7 @@ void KeyCodec::encode(const WorldState& s, int cooldown, std::uint8_t* out, cons
 {
     std::memset(out, 0, bytes_);
     Bits b{out};
-    b.put(s.hasHero ? cellIndex(s.herox, s.heroy) : 0, 9);
+    b.put(s.hasHero ? cellIndex(s.hero.x, s.hero.y) : 0, 9);
     // Mostly the stones stand where the last key found them; they are alike, so the same
     // cells in scan order are the same key.
     bool same = lastStones_.size() == static_cast<std::size_t>(stones_);
@@ -58,8 +59,8 @@ void KeyCodec::encode(const WorldState& s, int cooldown, std::uint8_t* out, cons
     for (const Place& p : lastStones_) b.put(cellIndex(p.x, p.y), 9);
     for (auto k = lastStones_.size(); k < static_cast<std::size_t>(stones_); ++k)
         b.put(0, 9);  // cannot happen: stones are never lost
-    for (int g = 0; g < s.guards; ++g)
-        b.put(cellIndex(s.guardx[g], s.guardy[g]) | (s.guarddir[g] & 3) << 9, 11);
+    for (int g = 0; g < s.guardCount; ++g)
+        b.put(cellIndex(s.guards[g].x, s.guards[g].y) | (s.guards[g].heading & 3) << 9, 11);
     b.put(cooldown, cooldownBits_);
     auto set = [&](std::size_t bit) {
         out[bit >> 3] = static_cast<std::uint8_t>(out[bit >> 3] | 1u << (bit & 7));
@@ -97,12 +98,12 @@ void KeyCodec::decode(const std::uint8_t* in, WorldState& s, int& cooldown, Cell
             s.area(x, y) = Empty;
     }
     // ... then gets what stands on it.
-    const int guards = start_.guards;
+    const int guards = start_.guardCount;
     for (int g = 0; g < guards; ++g) {
         const int cell = b.get(9);
-        s.guardx[g] = static_cast<std::int16_t>(cell % kColumns);
-        s.guardy[g] = static_cast<std::int16_t>(cell / kColumns);
-        s.guarddir[g] = static_cast<std::int16_t>(b.get(2));
+        s.guards[g].x = static_cast<std::int16_t>(cell % kColumns);
+        s.guards[g].y = static_cast<std::int16_t>(cell / kColumns);
+        s.guards[g].heading = static_cast<std::int16_t>(b.get(2));
     }
     cooldown = b.get(cooldownBits_);
     int taken = 0;
@@ -129,15 +130,15 @@ void KeyCodec::decode(const std::uint8_t* in, WorldState& s, int& cooldown, Cell
             }
     }
     for (int k = 0; k < stones_; ++k) s.area(stoneCells[k] % kColumns, stoneCells[k] / kColumns) = Stone;
-    for (int g = 0; g < guards; ++g) s.area(s.guardx[g], s.guardy[g]) = Guard;
+    for (int g = 0; g < guards; ++g) s.area(s.guards[g].x, s.guards[g].y) = Guard;
     if (start_.hasHero) {
-        s.herox = static_cast<std::int16_t>(hero % kColumns);
-        s.heroy = static_cast<std::int16_t>(hero / kColumns);
-        s.area(s.herox, s.heroy) = Hero;
+        s.hero.x = static_cast<std::int16_t>(hero % kColumns);
+        s.hero.y = static_cast<std::int16_t>(hero / kColumns);
+        s.area(s.hero.x, s.hero.y) = Hero;
     }
-    s.gotcoins = static_cast<std::int16_t>(taken);
+    s.coinsTaken = static_cast<std::int16_t>(taken);
     if (start_.hasDoor && start_.coins > 0 && taken == start_.coins)
-        s.area(start_.doorx, start_.doory) = OpenDoor;
+        s.area(start_.door.x, start_.door.y) = OpenDoor;
 }
 
 }  // namespace kemuret::solver::detail

@@ -25,18 +25,6 @@ void appendMove(std::string& out, std::uint8_t m)
         out += kStepChar[(m >> 4) & 3];
 }
 
-std::string megabytes(std::size_t bytes)
-{
-    if (bytes < (std::size_t{1} << 20))
-        return std::to_string((bytes + 512) >> 10) + " kB";  // limits set below 1 MB by the program
-    return std::to_string((bytes + (1 << 19)) >> 20) + " MB";
-}
-
-std::string count(std::size_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 // ---------------------------------------------------------------- the search
 
 namespace {
@@ -120,7 +108,7 @@ public:
             queued_[node] = false;
             if (store_.ticks(node) < winTicks_)
                 expand(node);
-            if ((full_ || tooOpen_ || (++expanded_ & 31) == 1) && overLimit(r.why))
+            if ((full_ || tooOpen_ || (++expanded_ & 31) == 1) && overLimit(r.reason))
                 break;
         }
         return finish(r);
@@ -134,13 +122,6 @@ public:
     // Whether the merged search leaves the proof to the exact one: it found a win the game
     // does not play through, shorter than any it does, or too many guards faced open forest.
     bool leavesProof() const { return looseWin_ < winTicks_ || tooOpen_; }
-
-    static std::string seconds(double s)
-    {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, s == std::floor(s) ? "%.0f s" : "%.1f s", s);
-        return buf;
-    }
 
 private:
     static constexpr int kTies = 128;
@@ -181,9 +162,9 @@ private:
                 continue;
             putForStep(s_, sOpen_, d1, aOpen_);
             const auto o1 = engine_.act(kStepChar[d1]);
-            if (o1 == Engine::Outcome::Won)
+            if (o1 == Engine::Played::Won)
                 win(node, packMove(1, d1, 0));
-            if (o1 != Engine::Outcome::Going)
+            if (o1 != Engine::Played::Going)
                 continue;
             if (perTick_ < 2) {
                 tick(node, nullptr, aOpen_, packMove(1, d1, 0), pace_ > 1 ? pace_ : 0);
@@ -196,9 +177,9 @@ private:
                     continue;
                 putForStep(a_, aOpen_, d2, bOpen_);
                 const auto o2 = engine_.act(kStepChar[d2]);
-                if (o2 == Engine::Outcome::Won)
+                if (o2 == Engine::Played::Won)
                     win(node, packMove(2, d1, d2));
-                else if (o2 == Engine::Outcome::Going)
+                else if (o2 == Engine::Played::Going)
                     tick(node, nullptr, bOpen_, packMove(2, d1, d2), 0);
             }
         }
@@ -211,7 +192,7 @@ private:
     bool sameAsAnother(int d1, int d2) const
     {
         auto plain = [&](int dx, int dy) {
-            const int x = s_.herox + dx, y = s_.heroy + dy;
+            const int x = s_.hero.x + dx, y = s_.hero.y + dy;
             return x >= 0 && x < kColumns && y >= 0 && y < kRows && s_.area(x, y) == Empty;
         };
         const int dx1 = headingDx(d1), dy1 = headingDy(d1), dx2 = headingDx(d2), dy2 = headingDy(d2);
@@ -219,7 +200,7 @@ private:
             return plain(dx1, dy1);
         if (d2 >= d1)
             return false;
-        const int x = s_.herox + dx1 + dx2, y = s_.heroy + dy1 + dy2;
+        const int x = s_.hero.x + dx1 + dx2, y = s_.hero.y + dy1 + dy2;
         return plain(dx1, dy1) && plain(dx2, dy2) && s_.area(x, y) != Stone;
     }
 
@@ -233,7 +214,7 @@ private:
             engine_.put(from);
             return;
         }
-        const int x = from.herox + headingDx(heading), y = from.heroy + headingDy(heading);
+        const int x = from.hero.x + headingDx(heading), y = from.hero.y + headingDy(heading);
         const int bx = x + headingDx(heading), by = y + headingDy(heading);
         auto openAt = [&](int cx, int cy) {
             return cx >= 0 && cx < kColumns && cy >= 0 && cy < kRows &&
@@ -265,9 +246,9 @@ private:
         const WorldState& now = engine_.state();
         int faced[kMaxGuards];
         int n = 0;
-        for (int g = 0; g < now.guards; ++g) {
-            const int d = now.guarddir[g];
-            const int x = now.guardx[g] + headingDx(d), y = now.guardy[g] + headingDy(d);
+        for (int g = 0; g < now.guardCount; ++g) {
+            const int d = now.guards[g].heading;
+            const int x = now.guards[g].x + headingDx(d), y = now.guards[g].y + headingDy(d);
             if (d < Up || d > Left || x < 0 || x >= kColumns || y < 0 || y >= kRows)
                 continue;
             const int c = cellIndex(x, y);
@@ -296,7 +277,7 @@ private:
 
     void tickOnce(std::uint32_t node, std::uint8_t move, int cool, const Cells* open)
     {
-        if (caughtInTick(engine_.state()) || engine_.act('.') != Engine::Outcome::Going)
+        if (caughtInTick(engine_.state()) || engine_.act('.') != Engine::Played::Going)
             return;
         const std::uint32_t ticks = store_.ticks(node) + 1;
         const int nextCool = cool > 0 ? cool - 1 : 0;
@@ -325,7 +306,7 @@ private:
     // A step onto a guard costs a life: known before the game plays it.
     static bool intoGuard(const WorldState& s, int heading)
     {
-        const int x = s.herox + headingDx(heading), y = s.heroy + headingDy(heading);
+        const int x = s.hero.x + headingDx(heading), y = s.hero.y + headingDy(heading);
         return s.hasHero && x >= 0 && x < kColumns && y >= 0 && y < kRows && s.area(x, y) == Guard;
     }
 
@@ -333,10 +314,10 @@ private:
     // would load the world again.
     static bool caughtInTick(const WorldState& s)
     {
-        for (int g = 0; g < s.guards; ++g) {
-            const int d = s.guarddir[g];
-            if (d >= Up && d <= Left && s.guardx[g] + headingDx(d) == s.herox &&
-                s.guardy[g] + headingDy(d) == s.heroy)
+        for (int g = 0; g < s.guardCount; ++g) {
+            const int d = s.guards[g].heading;
+            if (d >= Up && d <= Left && s.guards[g].x + headingDx(d) == s.hero.x &&
+                s.guards[g].y + headingDy(d) == s.hero.y)
                 return s.hasHero;
         }
         return false;
@@ -361,25 +342,28 @@ private:
     }
 
     // Now and then: progress, cancel and the limits; true with the reason when one stops it.
-    bool overLimit(std::string& why)
+    bool overLimit(Reason& why)
     {
         const std::size_t bytes = store_.bytes() + open_.bytes();
         peak_ = std::max(peak_, bytes);
         const double t = since(begun_);
         if (setup_.limits.progress)
             setup_.limits.progress({store_.size(), bytes, t});
-        auto after = [&] {
-            return " ist nach " + count(store_.size(), "Zustand", "Zuständen") + " erreicht.";
-        };
         if (setup_.limits.cancel && setup_.limits.cancel->load())
-            why = "Die Suche wurde abgebrochen.";
+            why.kind = Reason::Cancelled;
         else if (tooOpen_)
-            why = "Zu viele Wächter stehen zugleich vor Wald, der offen gelassen ist.";
-        else if (full_ || bytes > setup_.memoryBytes)
-            why = "Die Speichergrenze von " + megabytes(setup_.memoryBytes) + after();
-        else if (setup_.seconds > 0 && t > setup_.seconds)
-            why = "Die Zeitgrenze von " + seconds(std::max(setup_.saidSeconds, setup_.seconds)) + after();
-        return !why.empty();
+            why.kind = Reason::ForestTooOpen;
+        else if (full_ || bytes > setup_.memoryBytes) {
+            why.kind = Reason::MemoryLimit;
+            why.limitBytes = setup_.memoryBytes;
+        } else if (setup_.seconds > 0 && t > setup_.seconds) {
+            why.kind = Reason::TimeLimit;
+            why.limitSeconds = std::max(setup_.saidSeconds, setup_.seconds);
+        }
+        if (why.kind == Reason::None)
+            return false;
+        why.states = store_.size();
+        return true;
     }
 
     Result finish(Result r)
@@ -387,7 +371,7 @@ private:
         r.states = store_.size();
         r.bytes = std::max(peak_, store_.bytes() + open_.bytes());
         r.seconds = since(begun_);
-        const bool stopped = !r.why.empty();
+        const bool stopped = r.reason.kind != Reason::None;
         if (won_) {
             r.verdict = Verdict::Won;
             r.recording = path(winFrom_);
@@ -398,21 +382,20 @@ private:
             const std::size_t states = r.states;
             const std::size_t bytes = r.bytes;
             const double secs = r.seconds;
-            const std::string why = r.why;
+            const Reason why = r.reason;
             r = *setup_.known;  // nothing shorter found
             r.states = states;
             r.bytes = bytes;
             r.seconds = secs;
-            r.why = why;
+            r.reason = why;
         } else if (!stopped && looseWin_ < kNoTicks) {
             r.verdict = Verdict::Unknown;
-            r.why = "Die Suche hat nur Siege gefunden, die das Spiel nicht so spielt.";
+            r.reason.kind = Reason::OnlyUnplayedWins;
             return r;
         } else if (!stopped) {
             r.verdict = setup_.coarse ? Verdict::Unknown : Verdict::NoWin;
-            r.why = setup_.coarse ? "Die grobe Suche hat nichts gefunden."
-                                  : "Alle erreichbaren Zustände sind durchsucht (" +
-                                        std::to_string(store_.size()) + ").";
+            r.reason.kind = setup_.coarse ? Reason::CoarseFoundNothing : Reason::AllSearched;
+            r.reason.states = store_.size();
             return r;
         } else {
             r.verdict = Verdict::Unknown;
@@ -427,10 +410,12 @@ private:
                        : stopped ? std::min(r.ticks, lowerBound())
                                  : std::min(r.ticks, looseTicks());
         if (!proves || r.fewest)
-            r.why.clear();
-        else if (!stopped)
-            r.why = "Die Suche, die Wald offen lässt, fand einen Sieg mit " +
-                    count(looseWin_, "Tick", "Ticks") + ", den das Spiel so nicht spielt.";
+            r.reason = {};
+        else if (!stopped) {
+            r.reason = {};
+            r.reason.kind = Reason::LooseWinNotPlayed;
+            r.reason.ticks = static_cast<int>(looseWin_);
+        }
         return r;
     }
 
@@ -442,9 +427,9 @@ private:
         engine_.put(start_);
         for (std::size_t i = static_cast<std::size_t>(startTicks_); i < way.size(); ++i) {
             const auto o = engine_.act(way[i]);
-            if (o == Engine::Outcome::Won)
+            if (o == Engine::Played::Won)
                 return i + 1 == way.size();
-            if (o != Engine::Outcome::Going)
+            if (o != Engine::Played::Going)
                 return false;
         }
         return false;
@@ -492,21 +477,21 @@ private:
 
 }  // namespace
 
-std::string missingPiece(const WorldState& s)
+Reason::Kind missingPiece(const WorldState& s)
 {
     if (!s.hasHero)
-        return "Die Welt hat keinen Helden.";
+        return Reason::NoHero;
     if (!s.hasDoor)
-        return "Die Welt hat keine Tür.";
+        return Reason::NoDoor;
     if (s.coins == 0)
-        return "Die Welt hat keine Münze, die Tür geht nie auf.";
-    return {};
+        return Reason::NoCoin;
+    return Reason::None;
 }
 
 bool react(Engine& engine, int ticks, int& caughtAt)
 {
     for (int t = 0; t < ticks; ++t) {
-        if (engine.act('.') != Engine::Outcome::Going) {
+        if (engine.act('.') != Engine::Played::Going) {
             caughtAt = t + 1;
             return false;
         }
@@ -600,7 +585,7 @@ Result searchFrom(Engine& engine, const WorldState start, int startTicks, const 
     // a win to beat from the start, and a win to show when a limit stops it.
     SearchSetup quick = setup;
     quick.goal = Goal::AnyWin;
-    quick.coarse = start.guards > 0 && hasForest(start);
+    quick.coarse = start.guardCount > 0 && hasForest(start);
     quick.memoryBytes = setup.memoryBytes / 4;
     quick.seconds = setup.seconds > 0 ? setup.seconds / 8 : 0;
     Result first;

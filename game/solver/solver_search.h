@@ -21,14 +21,8 @@ constexpr char kStepChar[4] = {'U', 'R', 'D', 'L'};
 // Appends the steps of a packed move to a recording.
 void appendMove(std::string& out, std::uint8_t m);
 
-// Bytes in whole megabytes, for the messages about limits.
-std::string megabytes(std::size_t bytes);
-
-// A number with its noun, one or many: "1 Zustand", "2 Zuständen".
-std::string count(std::size_t n, const char* one, const char* many);
-
 // What stands in the way before any search: a world without hero, door or coin cannot be won.
-std::string missingPiece(const WorldState& s);
+Reason::Kind missingPiece(const WorldState& s);
 
 // The reaction time: the guards tick before the hero can move. False when they catch him.
 bool react(Engine& engine, int ticks, int& caughtAt);

@@ -74,7 +74,7 @@ std::string worldCaseName(const ::testing::TestParamInfo<int>& info)
 void turnGuard(Game& g, int guard, int heading)
 {
     PlayState s = g.snapshot();
-    s.guarddir.at(static_cast<std::size_t>(guard)) = static_cast<std::int16_t>(heading);
+    s.guards.at(static_cast<std::size_t>(guard)).heading = static_cast<std::int16_t>(heading);
     g.restore(s);
 }
 

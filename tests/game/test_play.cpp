@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "L",
                  {"40000000000000000000"},
                  [](const Game& g, const FakeScreen& s) {
-                     EXPECT_EQ(pictureAt(g, 0, 0), player(Left));
+                     EXPECT_EQ(pictureAt(g, 0, 0), heroPicture(Left));
                      EXPECT_EQ(pictureAt(g, 1, 0), block(Empty));
                      EXPECT_EQ(s.repaints, 1);
                  }},
@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"04700000000000000000"},
                  [](const Game& g, const FakeScreen&) {
                      EXPECT_EQ(pictureAt(g, 2, 0), block(Stone));
-                     EXPECT_EQ(pictureAt(g, 1, 0), player(Right));
-                     EXPECT_EQ(g.cell(1).tag, "7");  // tags keep the world as loaded
+                     EXPECT_EQ(pictureAt(g, 1, 0), heroPicture(Right));
+                     EXPECT_EQ(g.cell(1).code, Stone);  // the codes keep the world as loaded
                  }},
         PlayCase{"StoneBehindCoin", {{"472"}}, {}, "R", {"47200000000000000000"}, {}},
         PlayCase{"StoneBehindForest", {{"473"}}, {}, "R", {"47300000000000000000"}, {}},
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                                ".",
                                {"06000000000000000000"},
                                [](const Game& g, const FakeScreen& s) {
-                                   EXPECT_EQ(pictureAt(g, 1, 0), waechter(Right));
+                                   EXPECT_EQ(pictureAt(g, 1, 0), guardPicture(Right));
                                    EXPECT_EQ(pictureAt(g, 0, 0), block(Empty));
                                    // Start-up, walls, the world: then only the two cells the guard changed.
                                    ASSERT_EQ(s.changedCells.size(), 300u * 3 + 2);
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "..",
                                {"01000000000000000000", "60000000000000000000"},
                                [](const Game& g, const FakeScreen&) {
-                                   EXPECT_EQ(pictureAt(g, 0, 1), waechter(Down));
+                                   EXPECT_EQ(pictureAt(g, 0, 1), guardPicture(Down));
                                }},
                       PlayCase{"GuardAtTheEdgeTurns",
                                {{"                   6", "", "", "4 2 5"}},

@@ -147,8 +147,9 @@ TEST_P(ShippedWin, IsWonWithEveryCoinAndNoLifeLost)
     const int coins = g.coins();
     ASSERT_GT(coins, 0);
     const ReplayOutcome r = replay(g, rec);
-    ASSERT_EQ(r.result, ReplayResult::Won) << replayResultText(r.result) << " at character " << r.at + 1;
-    EXPECT_EQ(r.at + 1, rec.size()) << "the recording goes on after the win";
+    ASSERT_TRUE(r.won()) << replayResultText(r.result) << " at character " << r.at + 1;
+    EXPECT_EQ(r.result, ReplayResult::WonExactly) << "the recording goes on after the win";
+    EXPECT_EQ(r.at + 1, rec.size());
     screen.settle(g, r.last);
     EXPECT_TRUE(screen.messages.empty());
     EXPECT_EQ(g.lives(), 5);
@@ -183,11 +184,11 @@ TEST(Replay, TellsHowARecordingEnds)
         std::size_t at;
     };
     const std::vector<Case> cases = {
-        {"a win", 1, "RR.R.RR.R", ReplayResult::Won, 8},
+        {"a win", 1, "RR.R.RR.R", ReplayResult::WonExactly, 8},
         {"three steps in one tick", 1, "RR.RRR.R", ReplayResult::TooManySteps, 5},
         {"three steps before the first tick", 1, "RRR", ReplayResult::TooManySteps, 2},
         {"cut short", 1, "RR.R.RR.", ReplayResult::Unfinished, 8},
-        {"steps after the win stay unplayed", 1, "RR.R.RR.RL", ReplayResult::Won, 8},
+        {"steps after the win stay unplayed", 1, "RR.R.RR.RL", ReplayResult::WonEarly, 8},
         {"unknown character", 1, "RR.x", ReplayResult::BadCharacter, 3},
         {"a lower-case step", 1, "r", ReplayResult::BadCharacter, 0},
         {"walking into a guard", 2, "R", ReplayResult::Lost, 0},

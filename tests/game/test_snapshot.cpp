@@ -106,7 +106,7 @@ TEST_P(HandedOverWin, StillWins)
         const std::size_t tick = rec.find('.', from);
         const std::size_t end = tick == std::string::npos ? rec.size() : tick + 1;
         const ReplayOutcome r = replay(*games[turn], std::string_view(rec).substr(from, end - from));
-        if (r.result == ReplayResult::Won) {
+        if (r.won()) {
             EXPECT_EQ(from + r.at + 1, rec.size());
             EXPECT_EQ(games[turn]->world(), n < shippedWorldCount() ? n + 1 : 1);
             return;

@@ -13,6 +13,7 @@
 
 #include "drawn_worlds.h"
 #include "game/files/worldfile.h"
+#include "game/rules/recording.h"
 #include "game/solver/solver.h"
 #include "game/solver/solver_engine.h"
 #include "game/solver/solver_field.h"
@@ -73,34 +74,38 @@ TEST(Solver, EachVerdictWithItsReason)
         std::string name;
         std::string line;
         Verdict verdict;
-        std::string why;  // a part of the reason
+        Reason::Kind reason;
+        std::string why;  // a part of the reason's sentence
     };
     const std::vector<Case> cases = {
-        {"trivially won", kemuret::testing::trivialWorld(), Verdict::Won, ""},
-        {"41 guards load", kemuret::testing::manyGuards(false), Verdict::Won, ""},
-        {"42 guards do not", kemuret::testing::manyGuards(true), Verdict::DoesNotLoad, "mehr als 41 Wächter"},
-        {"an 8 does not", eight, Verdict::DoesNotLoad, "An Stelle 26 steht \"8\""},
+        {"trivially won", kemuret::testing::trivialWorld(), Verdict::Won, Reason::None, ""},
+        {"41 guards load", kemuret::testing::manyGuards(false), Verdict::Won, Reason::None, ""},
+        {"42 guards do not", kemuret::testing::manyGuards(true), Verdict::DoesNotLoad, Reason::NotLoaded,
+         "mehr als 41 Wächter"},
+        {"an 8 does not", eight, Verdict::DoesNotLoad, Reason::NotLoaded, "An Stelle 26 steht \"8\""},
         {"a guard faces the hero at the start", kemuret::testing::unfairStart(), Verdict::NoWin,
-         "im 1. Tick"},
+         Reason::CaughtBeforeFirstStep, "im 1. Tick"},
         {"a stone pushed against the coin", kemuret::testing::stoneDeadEnd(), Verdict::NoWin,
-         "Alle erreichbaren Zustände"},
-        {"a guard blocks the only way", kemuret::testing::guardPlug(), Verdict::NoWin,
+         Reason::AllSearched, "Alle erreichbaren Zustände"},
+        {"a guard blocks the only way", kemuret::testing::guardPlug(), Verdict::NoWin, Reason::AllSearched,
          "die Wächter versperren den Weg"},
-        {"no coin", drawn({"####", "#@.D"}), Verdict::NoWin, "keine Münze"},
-        {"no hero", drawn({"####", "#.$D"}), Verdict::NoWin, "keinen Helden"},
-        {"the coin walled in", drawn({"#####", "#@.D#$#"}), Verdict::NoWin, "Wände und geschlossene Türen"},
+        {"no coin", drawn({"####", "#@.D"}), Verdict::NoWin, Reason::NoCoin, "keine Münze"},
+        {"no hero", drawn({"####", "#.$D"}), Verdict::NoWin, Reason::NoHero, "keinen Helden"},
+        {"the coin walled in", drawn({"#####", "#@.D#$#"}), Verdict::NoWin, Reason::WallsCutOff,
+         "Wände und geschlossene Türen"},
         // The stone cannot be pushed into the guard, the guard never finds an empty cell: the
         // door behind it is as good as walled in, without a search.
         {"a guard and a stone locked in for good", drawn({"#######", "#@$.OG#", "#####D#"}), Verdict::NoWin,
-         "Steine und Wächter, die sich nie bewegen können"},
+         Reason::StuckPiecesCutOff, "Steine und Wächter, die sich nie bewegen können"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Result r = solve(c.line, {});
         EXPECT_EQ(r.verdict, c.verdict) << describe(r);
-        EXPECT_NE(r.why.find(c.why), std::string::npos) << r.why;
+        EXPECT_EQ(r.reason.kind, c.reason) << r.why();
+        EXPECT_NE(r.why().find(c.why), std::string::npos) << r.why();
         if (c.verdict == Verdict::Won) {
-            EXPECT_EQ(replay(c.line, r.recording).end, Replay::End::Won) << r.recording;
+            EXPECT_EQ(replayWorld(c.line, r.recording).result, ReplayResult::WonExactly) << r.recording;
         } else {
             EXPECT_EQ(r.recording, "");
         }
@@ -116,8 +121,8 @@ TEST(Solver, FindsWinsOfShippedWorldsThatAFreshGameReplays)
         const std::string& line = worlds[n - 1];
         const Result r = solve(line, {});
         ASSERT_EQ(r.verdict, Verdict::Won) << describe(r);
-        const Replay played = replay(line, r.recording);
-        EXPECT_EQ(played.end, Replay::End::Won);
+        const ReplayOutcome played = replayWorld(line, r.recording);
+        EXPECT_EQ(played.result, ReplayResult::WonExactly);
         EXPECT_EQ(played.at + 1, r.recording.size());
         const Shape s = shape(r.recording);
         EXPECT_GE(s.leadingTicks, PlayerModel{}.reaction);
@@ -145,7 +150,7 @@ TEST(Solver, PlaysAsThePlayerModelAllows)
         o.player = c.player;
         const Result r = solve(line, o);
         ASSERT_EQ(r.verdict, Verdict::Won) << describe(r);
-        EXPECT_EQ(replay(line, r.recording).end, Replay::End::Won);
+        EXPECT_EQ(replayWorld(line, r.recording).result, ReplayResult::WonExactly);
         const Shape s = shape(r.recording);
         EXPECT_GE(s.leadingTicks, c.player.reaction);
         EXPECT_LE(s.mostSteps, c.player.pace > 1 ? 1 : c.player.perTick);
@@ -199,10 +204,10 @@ TEST(Solver, ALimitGivesTheWinInHandNeverAProof)
     Result r = solve(line, tight);
     ASSERT_EQ(r.verdict, Verdict::Won) << describe(r);
     EXPECT_FALSE(r.fewest);
-    EXPECT_NE(r.why.find("Speichergrenze von 160 kB"), std::string::npos) << r.why;
+    EXPECT_NE(r.why().find("Speichergrenze von 160 kB"), std::string::npos) << r.why();
     EXPECT_NE(describe(r).find("nicht bewiesen, dass kein Sieg kürzer ist"), std::string::npos)
         << describe(r);
-    EXPECT_EQ(replay(line, r.recording).end, Replay::End::Won);
+    EXPECT_EQ(replayWorld(line, r.recording).result, ReplayResult::WonExactly);
     EXPECT_LT(r.bytes, std::size_t{320} << 10);
     // The bound it names holds: the proved fewest is no lower, and the win in hand no shorter.
     Options roomy;
@@ -213,7 +218,7 @@ TEST(Solver, ALimitGivesTheWinInHandNeverAProof)
     EXPECT_LE(r.lowerBound, best.ticks);
     EXPECT_GE(r.ticks, best.ticks);
     EXPECT_EQ(best.lowerBound, best.ticks);
-    EXPECT_TRUE(best.why.empty()) << best.why;
+    EXPECT_TRUE(best.why().empty()) << best.why();
 
     std::atomic<bool> cancel{true};
     Options cancelled;
@@ -221,7 +226,7 @@ TEST(Solver, ALimitGivesTheWinInHandNeverAProof)
     cancelled.limits.cancel = &cancel;
     r = solve(line, cancelled);
     EXPECT_EQ(r.verdict, Verdict::Unknown);
-    EXPECT_NE(r.why.find("abgebrochen"), std::string::npos) << r.why;
+    EXPECT_NE(r.why().find("abgebrochen"), std::string::npos) << r.why();
 
     // The dead end stays a proof however small the room, as long as it fits.
     tight.goal = Goal::AnyWin;
@@ -256,22 +261,22 @@ TEST(Solver, ReplaySaysHowARecordingEnds)
     const std::string line = drawn({"#####", "#@.$D", "#####", "#G...."});
     struct Case {
         std::string rec;
-        Replay::End end;
+        ReplayResult result;
         std::size_t at;
     };
     const std::vector<Case> cases = {
-        {"R.RR", Replay::End::Won, 3},         {"R.R", Replay::End::Unfinished, 3},
-        {"RRR", Replay::End::TooManySteps, 2}, {"R.x", Replay::End::BadCharacter, 2},
-        {"L", Replay::End::Unfinished, 1},  // a blocked step is no mistake
+        {"R.RR", ReplayResult::WonExactly, 3},  {"R.R", ReplayResult::Unfinished, 3},
+        {"RRR", ReplayResult::TooManySteps, 2}, {"R.x", ReplayResult::BadCharacter, 2},
+        {"L", ReplayResult::Unfinished, 1},  // a blocked step is no mistake
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rec);
-        const Replay r = replay(line, c.rec);
-        EXPECT_EQ(r.end, c.end);
+        const ReplayOutcome r = replayWorld(line, c.rec);
+        EXPECT_EQ(r.result, c.result);
         EXPECT_EQ(r.at, c.at);
     }
-    EXPECT_EQ(replay(kemuret::testing::unfairStart(), ".").end, Replay::End::Lost);
-    EXPECT_EQ(replay(std::string(5, '8'), "").end, Replay::End::DoesNotLoad);
+    EXPECT_EQ(replayWorld(kemuret::testing::unfairStart(), ".").result, ReplayResult::Lost);
+    EXPECT_EQ(replayWorld(std::string(5, '8'), "").result, ReplayResult::DoesNotLoad);
 }
 
 TEST(Solver, GuardsCloseToTheWinAreCounted)
@@ -316,7 +321,7 @@ TEST(Solver, AnExhaustiveSearchSeesTheSameStatesWhateverItsGoal)
     const Result any = solve(line, {});
     ASSERT_EQ(exact.verdict, Verdict::NoWin) << describe(exact);
     ASSERT_EQ(any.verdict, Verdict::NoWin) << describe(any);
-    EXPECT_EQ(any.why, exact.why);        // "Alle erreichbaren Zustände sind durchsucht (N). ..."
+    EXPECT_EQ(any.why(), exact.why());    // "Alle erreichbaren Zustände sind durchsucht (N). ..."
     EXPECT_EQ(any.states, exact.states);  // the same quick look comes before either
 }
 
@@ -522,7 +527,7 @@ TEST(Solver, TheMergedForestProvesTheFewestTicksTheExactSearchProves)
             continue;  // without a win in hand both are the same search
         const Result exact = detail::searchFrom(engine, start, o.player.reaction, o, -1, 1.0, false);
         SCOPED_TRACE(line);
-        EXPECT_EQ(replay(line, fast.recording).end, Replay::End::Won) << fast.recording;
+        EXPECT_EQ(replayWorld(line, fast.recording).result, ReplayResult::WonExactly) << fast.recording;
         // A limit may stop either; a proof of one then bounds the other.
         if (fast.fewest) {
             EXPECT_LE(exact.lowerBound, fast.ticks) << describe(exact);

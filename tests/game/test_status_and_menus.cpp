@@ -210,7 +210,7 @@ TEST(Menu, NewLoadsWorldOneOfGameDatInTheCurrentFolder)
     EXPECT_EQ(g.world(), 1);
     EXPECT_EQ(g.lives(), 5);
     EXPECT_EQ(g.points(), 0);
-    EXPECT_EQ(g.cell(0).tag, "4");
+    EXPECT_EQ(g.cell(0).code, 4);
     EXPECT_EQ(shown(screen, StatusField::Points), "----0");
     EXPECT_EQ(shown(screen, StatusField::Lives), "-5");
     EXPECT_EQ(shown(screen, StatusField::World), "-1");
@@ -226,7 +226,7 @@ TEST(Menu, NewLooksInTheFolderThatIsCurrentAtThatMoment)
     inDirectory(a.path(), [&] { g.start(); });
     inDirectory(b.path(), [&] { g.newGame(); });
     EXPECT_EQ(g.worldFile(), (b.path() / "game.dat").string());
-    EXPECT_EQ(g.cell(2).tag, "4");
+    EXPECT_EQ(g.cell(2).code, 4);
 }
 
 TEST(Menu, MissingGameDatShowsWallsAndThePathTried)
@@ -272,7 +272,7 @@ TEST(Menu, ReloadWithNoLifeLeftIsGameOverOnTheSameFile)
     EXPECT_EQ(s.game.world(), 1);
     EXPECT_EQ(s.game.lives(), 5);
     EXPECT_EQ(s.game.points(), 0);
-    EXPECT_EQ(s.game.cell(0).tag, "4");
+    EXPECT_EQ(s.game.cell(0).code, 4);
     EXPECT_TRUE(s.game.worldFile().ends_with("test.gam"));
 }
 
@@ -289,7 +289,7 @@ TEST(Menu, ReloadBeforeAnyGameLeadsThroughGameOverToGameDat)
     ASSERT_EQ(screen.messages.size(), 1u);
     EXPECT_EQ(screen.messages[0].text, "Game Over");
     EXPECT_EQ(g.lives(), 5);
-    EXPECT_EQ(g.cell(0).tag, "4");
+    EXPECT_EQ(g.cell(0).code, 4);
 }
 
 TEST(Menu, ChosenFileStartsANewGameAtWorldOne)
@@ -298,14 +298,14 @@ TEST(Menu, ChosenFileStartsANewGameAtWorldOne)
     GameProbe::setWorld(s.game, 2);
     s.game.loadWorld();
     GameProbe::setPoints(s.game, 12);
-    EXPECT_EQ(s.game.cell(1).tag, "4");
+    EXPECT_EQ(s.game.cell(1).code, 4);
 
     // The same file chosen again starts at world 1 of a new game.
     const Outcome o = s.game.playFile(s.game.worldFile());
     EXPECT_TRUE(o.has(Outcome::WorldLoaded));
     EXPECT_EQ(s.game.world(), 1);
     EXPECT_EQ(s.game.points(), 0);
-    EXPECT_EQ(s.game.cell(0).tag, "4");
+    EXPECT_EQ(s.game.cell(0).code, 4);
 }
 
 TEST(Menu, GameOverRestartsTheChosenFileWhileNewGoesBackToGameDat)
@@ -321,8 +321,8 @@ TEST(Menu, GameOverRestartsTheChosenFileWhileNewGoesBackToGameDat)
         GameProbe::setLives(g, 0);
         g.restartWorld();
         EXPECT_EQ(g.worldFile(), other);
-        EXPECT_EQ(g.cell(0).tag, "4");
+        EXPECT_EQ(g.cell(0).code, 4);
         g.newGame();
-        EXPECT_EQ(g.cell(4).tag, "4");
+        EXPECT_EQ(g.cell(4).code, 4);
     });
 }

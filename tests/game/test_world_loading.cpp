@@ -25,10 +25,10 @@ int openFileCount()
     return n;
 }
 
-std::string cellTags(const Game& g, int from, int count)
+std::string cellCodes(const Game& g, int from, int count)
 {
     std::string s;
-    for (int i = from; i < from + count; ++i) s += g.cell(i).tag;
+    for (int i = from; i < from + count; ++i) s += static_cast<char>('0' + g.cell(i).code);
     return s;
 }
 
@@ -49,7 +49,7 @@ TEST(StartUp, FieldIsEmptyAndAreaZeroBeforeTheFirstLoad)
     TestGame g(screen);
     g.start();
     for (int i = 0; i < kCells; ++i) {
-        EXPECT_EQ(g.cell(i).tag, "0");
+        EXPECT_EQ(g.cell(i).code, 0);
         EXPECT_EQ(g.cell(i).picture, block(Empty));
     }
     for (int x = -1; x <= 21; ++x)
@@ -86,11 +86,11 @@ TEST_P(LineReading, CellsHoldTheLine)
     GameProbe::setWorld(s.game, static_cast<std::int16_t>(c.world));
     s.game.loadWorld();
     ASSERT_TRUE(s.screen.messages.empty()) << s.screen.messages[0].text;
-    EXPECT_EQ(cellTags(s.game, 0, static_cast<int>(c.tags.size())), c.tags);
+    EXPECT_EQ(cellCodes(s.game, 0, static_cast<int>(c.tags.size())), c.tags);
     for (int i = static_cast<int>(c.tags.size()); i < kCells; ++i)
-        ASSERT_EQ(s.game.cell(i).tag, "0") << "cell " << i;
+        ASSERT_EQ(s.game.cell(i).code, 0) << "cell " << i;
     for (int i = 0; i < kCells; ++i) {
-        const int code = std::stoi(std::string(s.game.cell(i).tag));
+        const int code = s.game.cell(i).code;
         ASSERT_EQ(s.game.cell(i).picture, block(code)) << "cell " << i;
         ASSERT_EQ(s.game.area(i % 20, i / 20), code) << "cell " << i;
     }
@@ -172,7 +172,7 @@ TEST(LoadFailure, DigitEightOrNineLoadsTheCellsBeforeIt)
     for (const char bad : {'8', '9'}) {
         Session s(Session::Raw::Bytes, std::string("1234") + bad + "567\r\n");
         ASSERT_EQ(s.screen.messages.size(), 1u) << bad;
-        EXPECT_EQ(cellTags(s.game, 0, 8), "12340000") << bad;
+        EXPECT_EQ(cellCodes(s.game, 0, 8), "12340000") << bad;
         EXPECT_EQ(s.game.cell(3).picture, block(Hero));
         for (int i = 4; i < kCells; ++i)
             ASSERT_EQ(s.game.cell(i).picture, block(Wall)) << bad << " cell " << i;
@@ -195,7 +195,7 @@ TEST(Victory, EndOfFileShowsVictoryAndStartsAgainAtWorldOne)
     EXPECT_EQ(s.game.lives(), 5);
     EXPECT_EQ(s.game.points(), 0);
     EXPECT_EQ(s.game.hero().x, 0);
-    EXPECT_EQ(s.game.cell(0).tag, "4");
+    EXPECT_EQ(s.game.cell(0).code, 4);
 }
 
 TEST(Victory, FileWithLoneLineFeedsIsOneWorld)
@@ -205,7 +205,7 @@ TEST(Victory, FileWithLoneLineFeedsIsOneWorld)
     s.game.loadWorld();
     EXPECT_EQ(s.screen.victories, 1);
     EXPECT_EQ(s.game.world(), 1);
-    EXPECT_EQ(s.game.cell(6).tag, "4");  // the second "line" is part of world 1
+    EXPECT_EQ(s.game.cell(6).code, 4);  // the second "line" is part of world 1
 }
 
 TEST(Reader, LongLineIsSkippedWithoutBeingKept)
@@ -317,6 +317,6 @@ TEST(Scan, TagIsTheWorldAsStoredAndPlayLeavesItAlone)
 {
     Session s(Worlds{{"4237 0", "3"}});
     s.play("RDRR");
-    EXPECT_EQ(cellTags(s.game, 0, 6), "423700");
-    EXPECT_EQ(s.game.cell(20).tag, "3");
+    EXPECT_EQ(cellCodes(s.game, 0, 6), "423700");
+    EXPECT_EQ(s.game.cell(20).code, 3);
 }

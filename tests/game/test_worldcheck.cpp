@@ -28,7 +28,7 @@ std::string joined(const std::vector<Finding>& v)
     std::string s;
     for (const auto& f : v) {
         const char grade = f.severity == Severity::Error ? 'E' : f.severity == Severity::Warning ? 'W' : 'N';
-        s += (s.empty() ? "" : " | ") + std::string(1, grade) + " " + f.message;
+        s += (s.empty() ? "" : " | ") + std::string(1, grade) + " " + message(f);
     }
     return s;
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// World text to tile codes and back, and the value of a cell's Tag.
+// World text to tile codes and back.
 #include <gtest/gtest.h>
 
 #include "fake_screen.h"
@@ -7,35 +7,6 @@
 
 using namespace kemuret;
 using namespace kemuret::testing;
-
-// Both callers in one table: the game reads the tags it wrote itself ("0" to "7"), the
-// editor's shift reads whatever text a cell holds.
-TEST(WorldCodec, TagValues)
-{
-    const std::vector<std::pair<std::string, int>> cases = {
-        {"0", 0},
-        {"7", 7},
-        {"4", 4},
-        {"12", 12},
-        {"x", 0},
-        {"", 0},
-        {" ", 0},
-        {"3a", 0},
-        {"12x", 0},
-        {" 5 ", 5},
-        {" 5", 5},
-        {"+5", 5},
-        {"+", 0},
-        {"+-5", 0},
-        {"-2", -2},
-        {"- 2", 0},
-        {"99999", 32767},
-        {"-99999", -32768},
-        {"99999999999999999999", 32767},
-        {"0x10", 0},
-    };
-    for (const auto& [text, value] : cases) EXPECT_EQ(tagValue(text), value) << '"' << text << '"';
-}
 
 TEST(WorldCodec, DecodesAsTheGameReads)
 {

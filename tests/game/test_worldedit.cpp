@@ -176,8 +176,7 @@ TEST(EditorFiles, SaveThenLoadIsByteForByteTheSame)
     g.playWorld(path, 2);
     ASSERT_TRUE(screen.messages.empty());
     for (int i = 0; i < kCells; ++i)
-        ASSERT_EQ(g.cell(static_cast<std::size_t>(i)).tag,
-                  std::to_string(worlds[1][static_cast<std::size_t>(i)]));
+        ASSERT_EQ(g.cell(static_cast<std::size_t>(i)).code, worlds[1][static_cast<std::size_t>(i)]);
 }
 
 TEST(EditorFiles, EightNineAndOtherCharactersBecomeEmptyAndAreReported)

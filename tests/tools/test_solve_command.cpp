@@ -163,6 +163,7 @@ TEST(SolveCommand, ExitStatusIsTheWorstVerdict)
     const std::string room =
         dir.write("room.dat", kemuret::testing::worldFile({kemuret::testing::openRoom(true, true)}));
     const std::string wins = dir.write("w.wins", "....R.R\r\n\r\n...RR\r\n");
+    const std::string eight = dir.write("eight.dat", "428\r\n");
     const std::string plug =
         dir.write("plug.dat", kemuret::testing::worldFile({kemuret::testing::sealedCoinRoom()}));
     struct Case {
@@ -177,7 +178,14 @@ TEST(SolveCommand, ExitStatusIsTheWorstVerdict)
         {{file, "4"}, 2, "", "Die Datei hat nur 3 Welten, keine Welt 4."},
         {{(dir.path() / "none.dat").string()}, 2, "", "Die Datei gibt es nicht."},
         {{"--replay", "...RR", file, "1"}, 0, "gewonnen mit Zeichen 5 von 5", ""},
-        {{"--replay", "...R", file, "1"}, 1, "nicht fertig", ""},
+        {{"--replay", "...R", file, "1"}, 1, "nicht fertig: die Aufnahme endet vor der Tür\n", ""},
+        // Won, and characters left after the win: not the recording of a win.
+        {{"--replay", "...RR.", file, "1"}, 1, "gewonnen mit Zeichen 5 von 6\n", ""},
+        {{"--replay", "...LLL", file, "1"}, 1, "zu viele Schritte zwischen zwei Ticks bei Zeichen 6\n", ""},
+        {{"--replay", "R", eight, "1"},
+         2,
+         "lädt nicht: An Stelle 3 steht \"8\": dafür hat das Spiel kein Bild.\n",
+         ""},
         {{"--report", file}, 1, "   2 kein Sieg", ""},
         // The forgiveness of the recorded wins: "....R.R" has one step to move a tick later
         // and one a tick earlier, and both still win (no guard).

@@ -133,7 +133,7 @@ void TestForeignNames::loadGameInALatin1Folder()
     QCOMPARE(answer.boxes, QStringList{});
     QCOMPARE(main.game().worldFile(), (folder / "x.gam").string());
     QVERIFY(main.game().hasHero());
-    QCOMPARE(main.game().cell(2).tag, std::string_view("5"));
+    QCOMPARE(main.game().cell(2).code, 5);
     // The player sees his folder, not the private one that leads to it.
     QCOMPARE(answer.lookIn, QFile::decodeName(QByteArray::fromStdString(folder.string())));
 }

@@ -191,7 +191,7 @@ private slots:
         QTest::keyClick(f, Qt::Key_Space);
         QTest::keyClick(f, Qt::Key_A);
         QCOMPARE(window->game().hero().x, 3);
-        QCOMPARE(window->game().cell(3).picture, player(Left));
+        QCOMPARE(window->game().cell(3).picture, heroPicture(Left));
     }
 
     void endAsksAndNoKeepsTheGame()
@@ -258,7 +258,7 @@ private slots:
         action(*window, "menuloadgame")->trigger();
         QCOMPARE(window->game().points(), 0);
         QCOMPARE(window->game().world(), 1);
-        QCOMPARE(window->game().cell(0).tag, "4");
+        QCOMPARE(window->game().cell(0).code, 4);
     }
 
     void loadFailureNamesThePathAsPlainText()

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "../game/drawn_worlds.h"
+#include "game/rules/recording.h"
 #include "game/solver/solver.h"
 #include "ui/editor/editorfield.h"
 #include "ui/editor/editorwindow.h"
@@ -65,7 +66,7 @@ void TestSolveWindow::aWinIsOfferedAndHandedOver()
     QVERIFY(!w.cancelButton()->isEnabled());
     QTest::mouseClick(w.showButton(), Qt::LeftButton);
     QCOMPARE(QString::fromStdString(shown), QStringLiteral("...RR"));
-    QCOMPARE(static_cast<int>(solver::replay(line, shown).end), static_cast<int>(solver::Replay::End::Won));
+    QCOMPARE(static_cast<int>(replayWorld(line, shown).result), static_cast<int>(ReplayResult::WonExactly));
 }
 
 void TestSolveWindow::itsWinsForgivenessIsShown()

@@ -60,13 +60,13 @@ private slots:
             TileGrid::Batch outer(g);
             {
                 TileGrid::Batch inner(g);
-                g.setCell(21, player(Left));
+                g.setCell(21, heroPicture(Left));
             }
             QVERIFY(g.painted.isEmpty());
             g.setCell(299, block(Coin));
         }
         QCOMPARE(g.painted, QRegion(g.cellRect(21)) + g.cellRect(299));
-        QCOMPARE(cellImage(g, 21), pictureImage(player(Left)));
+        QCOMPARE(cellImage(g, 21), pictureImage(heroPicture(Left)));
         QCOMPARE(cellImage(g, 299), pictureImage(block(Coin)));
 
         // Outside a batch: once control is back in the event loop, a run of cells at once.

@@ -46,7 +46,7 @@ int main(int argc, char** argv)
             }
             const std::string& r = recordings[static_cast<std::size_t>(n - 1)];
             const ReplayOutcome o = replay(game, r);
-            if (o.result != ReplayResult::Won || o.at + 1 != r.size()) {
+            if (o.result != ReplayResult::WonExactly) {
                 std::fprintf(stderr, "%s: world %d: %s at character %zu of %zu\n", worlds.c_str(), n,
                              replayResultText(o.result).c_str(), o.at + 1, r.size());
                 ++failures;

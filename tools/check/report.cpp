@@ -5,18 +5,14 @@
 #include <ostream>
 
 #include "game/files/worldfile.h"
-#include "game/rules/game.h"
-#include "game/rules/nullscreen.h"
 #include "game/rules/recording.h"
+#include "game/rules/texts.h"
 
 namespace kemuret::checktool {
 
 namespace {
 
-std::string counted(std::size_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
+using texts::counted;
 
 // Counts and writes the findings of one run, at most kFindingsPerFile lines for one file.
 class Report {
@@ -31,7 +27,12 @@ public:
 
     void add(const std::string& path, int world, const Finding& f)
     {
-        const auto grade = static_cast<std::size_t>(f.severity);
+        add(path, world, f.severity, message(f));
+    }
+
+    void add(const std::string& path, int world, Severity severity, const std::string& message)
+    {
+        const auto grade = static_cast<std::size_t>(severity);
         ++counts_[grade];
         ++inFile_[grade];
         if (shown_ >= kFindingsPerFile) {
@@ -42,7 +43,7 @@ public:
         out_ << path;
         if (world > 0)
             out_ << ":" << world;
-        out_ << ": " << severityWord(f.severity) << ": " << f.message << "\n";
+        out_ << ": " << severityWord(severity) << ": " << message << "\n";
     }
 
     // The findings of the file past the cap, in one line.
@@ -92,27 +93,22 @@ private:
     std::size_t unreadable_ = 0;
 };
 
-// The finding of recording `n` replayed on its world, or none when it wins on its last step.
-bool recordingFinding(const std::string& line, const std::string& recording, Finding& f)
+// What is wrong with a recording replayed on its world, as one sentence; "" when it wins on
+// its last character.
+std::string recordingProblem(const std::string& line, const std::string& recording)
 {
-    NullScreen screen;
-    Game game(screen);
-    if (game.playLines({line}).has(Outcome::LoadFailed)) {
-        f = {Severity::Error, "Die Welt lädt nicht, die Aufnahme lässt sich nicht abspielen."};
-        return true;
-    }
-    const ReplayOutcome o = replay(game, recording);
+    const ReplayOutcome o = replayWorld(line, recording);
     const std::string at =
         " bei Zeichen " + std::to_string(o.at + 1) + " von " + std::to_string(recording.size());
-    if (o.result == ReplayResult::Won) {
-        if (o.at + 1 == recording.size())
-            return false;
-        f = {Severity::Error, "Die Aufnahme gewinnt" + at + " und geht danach weiter."};
-        return true;
+    switch (o.result) {
+        case ReplayResult::WonExactly: return {};
+        case ReplayResult::DoesNotLoad:
+            return "Die Welt lädt nicht, die Aufnahme lässt sich nicht abspielen.";
+        case ReplayResult::WonEarly: return "Die Aufnahme gewinnt" + at + " und geht danach weiter.";
+        case ReplayResult::Unfinished:
+            return "Die Aufnahme gewinnt nicht: " + replayResultText(o.result) + ".";
+        default: return "Die Aufnahme gewinnt nicht: " + replayResultText(o.result) + at + ".";
     }
-    f = {Severity::Error, "Die Aufnahme gewinnt nicht: " + replayResultText(o.result) +
-                              (o.result == ReplayResult::Unfinished ? "." : at + ".")};
-    return true;
 }
 
 }  // namespace
@@ -124,25 +120,23 @@ void fileFindings(Report& report, const FileCheck& check, const std::string& pat
                   std::size_t lineFeeds, bool anyCr, const RecordingReader* recordings)
 {
     if (lineFeeds > 0 && !anyCr)
-        report.add(path, 0,
-                   {Severity::Error,
-                    "Die Zeilen enden mit LF statt CR LF; das Spiel liest die Datei als "
-                    "eine einzige Welt."});
+        report.add(path, 0, Severity::Error,
+                   "Die Zeilen enden mit LF statt CR LF; das Spiel liest die Datei als "
+                   "eine einzige Welt.");
     else if (lineFeeds > 0)
-        report.add(path, 0,
-                   {Severity::Error, counted(lineFeeds, "einzelnes LF", "einzelne LF") +
-                                         " ohne CR davor; das Spiel liest dort kein Zeilenende."});
+        report.add(path, 0, Severity::Error,
+                   counted(lineFeeds, "einzelnes LF", "einzelne LF") +
+                       " ohne CR davor; das Spiel liest dort kein Zeilenende.");
     if (worlds == 0)
-        report.add(path, 0, {Severity::Error, "Die Datei enthält keine Welt; das Spiel lädt sie nicht."});
+        report.add(path, 0, Severity::Error, "Die Datei enthält keine Welt; das Spiel lädt sie nicht.");
     if (!recordings)
         return;
     if (!recordings->error().empty())
         report.unreadable(check.wins, recordings->error());
     else if (recordings->count() != static_cast<std::size_t>(worlds))
-        report.add(
-            check.wins, 0,
-            {Severity::Warning, counted(recordings->count(), "Aufnahme", "Aufnahmen") + " für " +
-                                    counted(static_cast<std::size_t>(worlds), "Welt", "Welten") + "."});
+        report.add(check.wins, 0, Severity::Warning,
+                   counted(recordings->count(), "Aufnahme", "Aufnahmen") + " für " +
+                       counted(static_cast<std::size_t>(worlds), "Welt", "Welten") + ".");
 }
 
 // One world file, line by line, with its recordings read alongside (never held whole).
@@ -156,7 +150,7 @@ long long checkFile(Report& report, const FileCheck& check, const std::string& p
             return -1;
         }
         // One finding for the whole file, which is checked no further.
-        report.add(path, 0, {Severity::Error, reader.failureText() + " Ihre Zeilen werden nicht geprüft."});
+        report.add(path, 0, Severity::Error, reader.failureText() + " Ihre Zeilen werden nicht geprüft.");
         return 0;
     }
     std::size_t lineFeeds = 0;
@@ -173,9 +167,9 @@ long long checkFile(Report& report, const FileCheck& check, const std::string& p
         for (const auto& f : checkLine(line, check.options))
             report.add(path, static_cast<int>(std::min<long long>(n, 0x7fffffff)), f);
         if (recordingsLeft && (recordingsLeft = recordings.next(recording))) {
-            Finding f;
-            if (recordingFinding(line.text, recording, f))
-                report.add(check.wins, static_cast<int>(std::min<long long>(n, 0x7fffffff)), f);
+            if (const std::string problem = recordingProblem(line.text, recording); !problem.empty())
+                report.add(check.wins, static_cast<int>(std::min<long long>(n, 0x7fffffff)), Severity::Error,
+                           problem);
         }
     }
     while (recordingsLeft && recordings.skip()) {

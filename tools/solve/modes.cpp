@@ -248,8 +248,9 @@ int report(const Command& c, std::ostream& out, std::ostream& err)
             const solver::Result r = bestWin(l.text, c.options, clock);
             all = solver::worst(all, r.verdict);
             const std::string word = verdictWord(r.verdict);
+            // "lädt nicht" has a two-byte letter: one more byte for the same width.
             std::string line =
-                pad(std::to_string(n), 4) + " " + pad(word, 16 + (word == "lädt nicht"), false);
+                pad(std::to_string(n), 4) + " " + pad(word, 16 + (r.verdict == Verdict::DoesNotLoad), false);
             if (r.verdict == Verdict::Won) {
                 unproven = unproven || !r.fewest;
                 bool cut = false;
@@ -289,27 +290,14 @@ int replay(const Command& c, std::ostream& out, std::ostream& err)
         err << c.file << ": " << error << "\n";
         return 2;
     }
-    const solver::Replay r = solver::replay(line, c.recording, c.options.player.perTick);
-    const std::string at = std::to_string(r.at + 1);
-    switch (r.end) {
-        case solver::Replay::End::Won:
-            out << "gewonnen mit Zeichen " << at << " von " << c.recording.size() << "\n";
-            return r.at + 1 == c.recording.size() ? 0 : 1;
-        case solver::Replay::End::Lost: out << "ein Leben verloren bei Zeichen " << at << "\n"; return 1;
-        case solver::Replay::End::Unfinished:
-            out << "nicht fertig: die Aufnahme endet vor der Tür\n";
-            return 1;
-        case solver::Replay::End::BadCharacter:
-            out << "unbekanntes Zeichen an Stelle " << at << "\n";
-            return 2;
-        case solver::Replay::End::TooManySteps:
-            out << "zu viele Schritte zwischen zwei Ticks bei Zeichen " << at << "\n";
-            return 1;
-        case solver::Replay::End::DoesNotLoad:
-            out << "lädt nicht: " << solver::loadFailure(line) << "\n";
-            return 2;
+    const ReplayOutcome r = replayWorld(line, c.recording, c.options.player.perTick);
+    out << replayLine(r, c.recording.size()) << "\n";
+    switch (r.result) {
+        case ReplayResult::WonExactly: return 0;
+        case ReplayResult::BadCharacter:
+        case ReplayResult::DoesNotLoad: return 2;
+        default: return 1;
     }
-    return 2;
 }
 
 int frames(const Command& c, std::ostream& out, std::ostream& err)
@@ -321,7 +309,7 @@ int frames(const Command& c, std::ostream& out, std::ostream& err)
     }
     const std::vector<solver::Frame> all = solver::frames(line, c.recording);
     if (all.empty()) {
-        out << "lädt nicht: " << solver::loadFailure(line) << "\n";
+        out << "lädt nicht: " << lineProblemText(lineProblem(line)) << "\n";
         return 2;
     }
     static const char shown[] = ".#$%@DGO*";
@@ -333,10 +321,9 @@ int frames(const Command& c, std::ostream& out, std::ostream& err)
             out << "\n";
         }
     }
-    const solver::Replay r = solver::replay(line, c.recording, 2);
-    out << (r.end == solver::Replay::End::Won    ? "gewonnen\n"
-            : r.end == solver::Replay::End::Lost ? "verloren\n"
-                                                 : "");
+    const ReplayOutcome r = replayWorld(line, c.recording);
+    if (r.won() || r.result == ReplayResult::Lost)
+        out << replayResultText(r.result) << "\n";
     return 0;
 }
 

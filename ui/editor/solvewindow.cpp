@@ -189,14 +189,14 @@ void SolveWindow::editorChanged()
                                 solver::percent(forgiveness_.saved(), forgiveness_.slips())));
             break;
         case solver::Verdict::NoWin:
-            text = QStringLiteral("Nicht lösbar: %1").arg(QString::fromStdString(result_.why));
+            text = QStringLiteral("Nicht lösbar: %1").arg(QString::fromStdString(result_.why()));
             break;
         case solver::Verdict::DoesNotLoad:
             text = QStringLiteral("Das Spiel lädt diese Welt nicht: %1")
-                       .arg(QString::fromStdString(result_.why));
+                       .arg(QString::fromStdString(result_.why()));
             break;
         case solver::Verdict::Unknown:
-            text = QStringLiteral("Unentschieden: %1").arg(QString::fromStdString(result_.why));
+            text = QStringLiteral("Unentschieden: %1").arg(QString::fromStdString(result_.why()));
             break;
     }
     if (!same)

@@ -48,11 +48,11 @@ const QPixmap& blockPixmap(int k)
 }
 const QPixmap& playerPixmap(int heading)
 {
-    return picture(player(heading));
+    return picture(heroPicture(heading));
 }
 const QPixmap& waechterPixmap(int heading)
 {
-    return picture(waechter(heading));
+    return picture(guardPicture(heading));
 }
 const QPixmap& doorPixmap()
 {

@@ -80,7 +80,7 @@ void AboutWindow::showPicture(Picture shows)
 {
     // The window's store holds behind, front, left, right; the game's guards up, right, down, left.
     static constexpr std::array<int, 4> kStoreIndex = {0, 3, 1, 2};
-    picture_ = kStoreIndex[static_cast<std::size_t>(pictureId(shows) - pictureId(kemuret::waechter(0)))];
+    picture_ = kStoreIndex[static_cast<std::size_t>(pictureId(shows) - pictureId(kemuret::guardPicture(0)))];
     soldier_->setPixmap(soldierPictures_[static_cast<std::size_t>(picture_)]);
 }
 
