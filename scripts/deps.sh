@@ -11,6 +11,7 @@ qt6-base-dev
 qt6-base-dev-tools
 qt6-translations-l10n
 libgl-dev
+zlib1g-dev
 libx11-dev
 libxcb1-dev
 libgtest-dev

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the web edition into build/web: the page, its modules, the engine (WebAssembly),
 # the pictures converted from assets/*.xpm, the look of the windows (game/look) as the page's
-# data, and the shipped world files (worlds/shipped.txt).
+# data, the app's manifest with icons made from the game's window icon, the shipped world files
+# (worlds/shipped.txt), and last the service worker that keeps all of them for offline play.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -17,6 +18,8 @@ if [ ! -r /usr/share/emscripten/cache/sysroot_install.stamp ]; then
     export EM_FROZEN_CACHE=""
 fi
 
+# Only what this build makes: the worker keeps every file found here.
+rm -rf "$out"
 mkdir -p "$tools" "$out"
 # The tools are native programs, whatever compiler emscripten brings.
 cmake -S web/tools -B "$tools" -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -25,6 +28,7 @@ cmake --build "$tools" -j "${JOBS:-2}"
 mv "$out/pictures.js.new" "$out/pictures.js"
 "$tools/kemuret-web-look" "$out/look.js.new"
 mv "$out/look.js.new" "$out/look.js"
+"$tools/kemuret-web-icons" assets/pyramid_icon.xpm "$out" 192 512
 
 # A build folder that an older build.sh configured from web/ alone is configured again.
 if [ -f build/web-build/CMakeCache.txt ] &&
@@ -41,9 +45,12 @@ cp build/web-build/kemuret-engine.js build/web-build/kemuret-engine.wasm "$out/"
 sed -e "/<!-- licence notice -->/{r $tools/notice.html" -e 'd;}' web/page/index.html >"$out/index.html.new"
 grep -q "$(sed -n 1p "$tools/notice.html")" "$out/index.html.new"
 mv "$out/index.html.new" "$out/index.html"
-# The page was one script before it became modules: no stale copy of it stays.
-rm -f "$out/page.js"
-cp web/page/*.js web/page/page.css "$out/"
+# The modules; the service worker is written last, with the list of the build's files.
+for module in web/page/*.js; do
+    [ "$module" = web/page/sw.js ] || cp "$module" "$out/"
+done
+cp web/page/page.css web/page/manifest.webmanifest "$out/"
+# The solver's module and its worker, beside the page's modules (and so kept offline too).
 cp build/web-build/kemuret-solver.js build/web-build/kemuret-solver.wasm "$out/"
 cp web/worker/solve.js "$out/solve-worker.js"
 # The source beside the page: the tracked files of this tree as they are now.
@@ -64,3 +71,6 @@ mkdir -p "$out/worlds"
 while read -r name; do
     cp "worlds/$name" "$out/worlds/"
 done <worlds/shipped.txt
+# After every other file: the worker lists what the build holds for playing offline; the source
+# archive only the network serves.
+sh web/tools/offline.sh "$out" "$archive"

@@ -22,6 +22,15 @@ export default [
         },
     },
     {
+        // The service worker: a classic script whose build's VERSION and FILES web/tools/offline.sh
+        // writes in front of it.
+        files: ["page/sw.js"],
+        languageOptions: {
+            sourceType: "script",
+            globals: { ...globals.serviceworker, VERSION: "readonly", FILES: "readonly" },
+        },
+    },
+    {
         // The solver's worker: a classic script, which loads the solver with importScripts.
         files: ["worker/**/*.js"],
         languageOptions: {

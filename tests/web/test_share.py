@@ -387,11 +387,10 @@ class Share(unittest.TestCase):
                          "Testspiel - Welt 1")
         # The status panel as the game window draws it: frame, captions, digits, quit picture.
         panels = self.js("""
-            const m = window.kemuretShare.look.main, s = m.status;
+            const m = window.kemuretShare.look.main, s = m.status, k = window.kemuretTest.state().scale;
             const shot = (c) => {
-                const k = c.width / m.client.w;
                 const d = c.getContext('2d').getImageData(s.x * k, s.y * k, s.w * k, s.h * k).data;
-                return [c.width, Array.from(d).join(',')];
+                return [Math.floor(c.width / k), Array.from(d).join(',')];
             };
             return [shot(document.getElementById('screen')), shot(document.querySelector('.testplay canvas'))];""")
         self.assertEqual(panels[1][0], panels[0][0], "test-play is drawn at another scale")

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing: the pictures (converted at build time), and the main window's client area on the
-// screen canvas at a whole number of screen pixels per picture pixel. Each changed cell costs
-// one copy of its own picture, made once per scale; the frame is drawn only when the scale
-// changes.
+// screen canvas at a whole number of canvas pixels per picture pixel, as fit.js sizes it. Each
+// changed cell costs one copy of its own picture, made once per scale; the frame is drawn only
+// when the scale changes.
 import look from "./look.js";
 import { alphabet, pictures as pictureData } from "./pictures.js";
 
@@ -41,7 +41,11 @@ export function picture(name) {
     return plain[name];
 }
 
-// A picture as an element of its own, scaled with the page: for boxes and windows.
+// Which picture each picture element shows.
+const shownIn = new WeakMap();
+
+// A picture as an element of its own, scaled with the page: for boxes and windows. fit.js draws
+// it anew for the unit of the window it lands in (redrawPicture).
 export function pictureElement(name) {
     const p = picture(name);
     const c = document.createElement("canvas");
@@ -51,7 +55,24 @@ export function pictureElement(name) {
     c.className = "picture";
     c.style.width = `calc(var(--u) * ${p.width})`;
     c.style.height = `calc(var(--u) * ${p.height})`;
+    shownIn.set(c, name);
     return c;
+}
+
+// A picture element drawn anew, as `sizeOf(w, h)` says for its picture of w x h pixels: `k`
+// canvas pixels per picture pixel in the top-left corner of a canvas of `canvas` pixels, shown
+// `css` CSS px large.
+export function redrawPicture(element, sizeOf) {
+    if (!shownIn.has(element)) return;
+    const p = picture(shownIn.get(element));
+    const { k, canvas, css } = sizeOf(p.width, p.height);
+    element.width = canvas.w;
+    element.height = canvas.h;
+    const ctx = element.getContext("2d");
+    ctx.imageSmoothingEnabled = false;
+    ctx.drawImage(p, 0, 0, p.width * k, p.height * k);
+    element.style.width = `${css.w}px`;
+    element.style.height = `${css.h}px`;
 }
 
 function scaled(name, scale) {
@@ -92,11 +113,12 @@ export class Painter {
         this.cache = {};
     }
 
-    // The canvas for `w` x `h` pixels of the desktop at `scale`, shown that size on the page.
-    resize(w, h, scale) {
-        this.scale = scale;
-        this.canvas.width = w * scale;
-        this.canvas.height = h * scale;
+    // A new scale (fit.js's pictureSize): `k` canvas pixels per picture pixel on a canvas of
+    // `canvas` pixels; the pictures are copied anew at that scale.
+    setScale({ k, canvas }) {
+        this.scale = k;
+        this.canvas.width = canvas.w;
+        this.canvas.height = canvas.h;
         this.cache = {};
     }
 
@@ -132,9 +154,10 @@ export class Screen extends Painter {
         this.shown = new Int16Array(layout.count).fill(-1);
     }
 
-    // A new scale: the canvas, the pictures at that scale and the whole frame anew.
-    setScale(scale) {
-        this.resize(CLIENT.w, CLIENT.h, scale);
+    // A new scale (fit.js): `k` canvas pixels per picture pixel on a canvas of `canvas` pixels
+    // (at least the client area's); the pictures at that scale and the whole frame anew.
+    setScale(size) {
+        super.setScale(size);
         this.shown.fill(-1);
         this.drawFrame();
     }

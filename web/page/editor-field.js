@@ -4,6 +4,7 @@
 // the line between two cells is the document's (kem_ed_paint_to).
 import look from "./look.js";
 import { Painter } from "./draw.js";
+import { gameUnit, pictureSize } from "./fit.js";
 import { doc } from "./editor-bridge.js";
 
 const E = look.editor;
@@ -18,15 +19,15 @@ function placed(parent, tag, at, className) {
     return el;
 }
 
-// The field and the palette in the editor's client area, at the page's scale.
-export function makeField(client, ed, scale) {
+// The field and the palette in the editor's client area, their pictures as crisp as the game's.
+export function makeField(client, ed) {
     ed.field = placed(client, "canvas", E.field, "editorfield");
     ed.fieldPainter = new Painter(ed.field);
-    ed.fieldPainter.resize(E.field.w, E.field.h, scale);
+    ed.fieldPainter.setScale(pictureSize(E.field.w, E.field.h, gameUnit()));
     ed.palette = placed(client, "canvas", E.palette.at, "palette");
     ed.palette.title = E.palette.tip;
     ed.palettePainter = new Painter(ed.palette);
-    ed.palettePainter.resize(E.palette.at.w, E.palette.at.h, scale);
+    ed.palettePainter.setScale(pictureSize(E.palette.at.w, E.palette.at.h, gameUnit()));
 }
 
 function cellAt(i) {

@@ -6,6 +6,7 @@ import look from "./look.js";
 import { windowFrame } from "./boxes.js";
 import { pictureElement } from "./draw.js";
 import { doc } from "./editor-bridge.js";
+import { unitOf } from "./fit.js";
 
 const S = look.editor.shift;
 const px = (n) => `calc(var(--u) * ${n})`;
@@ -50,7 +51,7 @@ export function openShift(ed, shifted) {
     const square = body.appendChild(placeAt(document.createElement("div"), S.closeSquare));
     square.className = "close-square";
     square.addEventListener("click", () => closeShift(ed));
-    const unit = parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--u")) || 1;
+    const unit = unitOf(ed.frame);
     frame.style.left = `${ed.frame.offsetLeft + S.screenAt.x * unit}px`;
     frame.style.top = `${ed.frame.offsetTop + S.screenAt.y * unit}px`;
     ed.shift = { frame, arrows };

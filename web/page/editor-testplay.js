@@ -7,18 +7,19 @@ import { CLIENT, QUIT_PICTURE, Screen } from "./draw.js";
 import { closeBox, messageBox, openBox, windowFrame } from "./boxes.js";
 import { showVictory } from "./windows.js";
 import { doc } from "./editor-bridge.js";
+import { gameUnit, pictureSize } from "./fit.js";
 
 const ARROWS = { ArrowUp: 0, ArrowRight: 1, ArrowDown: 2, ArrowLeft: 3 };
 const px = (n) => `calc(var(--u) * ${n})`;
 
-function makeCanvas(body, scale) {
+function makeCanvas(body) {
     const canvas = body.appendChild(document.createElement("canvas"));
     canvas.className = "picture";
     canvas.style.width = px(CLIENT.w);
     canvas.style.height = px(CLIENT.h);
     canvas.title = look.editor.endTest;
     const screen = new Screen(canvas, doc.layout);
-    screen.setScale(scale);
+    screen.setScale(pictureSize(CLIENT.w, CLIENT.h, gameUnit()));
     return { canvas, screen };
 }
 
@@ -31,9 +32,9 @@ function onQuitPicture(canvas, e) {
 }
 
 class TestPlay {
-    constructor(ed, recording, scale) {
+    constructor(ed, recording) {
         const { frame, body } = windowFrame(doc.testCaption(ed.current + 1), "testplay");
-        const { canvas, screen } = makeCanvas(body, scale);
+        const { canvas, screen } = makeCanvas(body);
         this.screen = screen;
         this.replay = recording || "";
         this.timer = null;
@@ -103,7 +104,7 @@ class TestPlay {
     }
 }
 
-export function testPlay(ed, recording, scale) {
+export function testPlay(ed, recording) {
     doc.endStroke();
-    return new TestPlay(ed, recording, scale);
+    return new TestPlay(ed, recording);
 }

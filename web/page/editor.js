@@ -16,8 +16,8 @@ import { copyLink, download, readFile, readLocalFile } from "./editor-files.js";
 
 const E = look.editor;
 const px = (n) => `calc(var(--u) * ${n})`;
-// The page's scale and what takes the keys once the editor is closed.
-let page = { scale: () => 1, closed: () => {} };
+// What takes the keys once the editor is closed.
+let page = { closed: () => {} };
 let ed = null; // the open editor: its window and what it shows
 
 export function setUpEditor(p) {
@@ -73,7 +73,7 @@ function togglePatrols() {
 
 const commands = {
     saveAndClose: () => saveFile().then((saved) => saved && closeEditor(true)),
-    testPlay: () => testPlay(ed, "", page.scale()),
+    testPlay: () => testPlay(ed, ""),
     close: () => closeEditor(false),
     undo: () => {
         const w = doc.undo();
@@ -95,7 +95,7 @@ const commands = {
         showWorld(ed.current + 1);
     },
     remove: () => doc.remove(ed.current) && showWorld(ed.current),
-    solvable: () => openSolve(ed, (recording) => testPlay(ed, recording, page.scale())),
+    solvable: () => openSolve(ed, (recording) => testPlay(ed, recording)),
     patrols: togglePatrols,
     open: () => ed.input.click(),
     download: saveFile,
@@ -187,7 +187,7 @@ function makeClient(body) {
     client.className = "editorclient";
     client.style.width = px(E.client.w);
     client.style.height = px(E.client.h);
-    makeField(client, ed, page.scale());
+    makeField(client, ed);
     for (const b of E.buttons) {
         const el = client.appendChild(button(b.content, () => run(b.command)));
         Object.assign(el.style, { position: "absolute", left: px(b.at.x), top: px(b.at.y) });

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keys, menus, clicks and touch: each becomes a command of the page (main.js), which decides
-// whether the game takes it now.
+// whether the game takes it now. An arrow button is its arrow key, held or tapped.
 import look from "./look.js";
 import { boxKey, anyOpen } from "./boxes.js";
 
@@ -47,6 +47,7 @@ function buildMenuBar(commands) {
 
 export function closeMenus() {
     for (const m of menus) m.classList.remove("open");
+    for (const sub of document.querySelectorAll("#menubar .item.sub.open")) sub.classList.remove("open");
 }
 
 function listenToMenus(commands, screen) {
@@ -69,6 +70,12 @@ function listenToMenus(commands, screen) {
     document.addEventListener("mousedown", (e) => {
         if (!e.target.closest || !e.target.closest("#menubar")) closeMenus();
     });
+    // A submenu opens with a tap too, not only by hovering: a finger does not hover.
+    for (const sub of document.querySelectorAll("#menubar .item.sub")) {
+        sub.addEventListener("click", (e) => {
+            if (e.target.closest(".item") === sub) sub.classList.toggle("open");
+        });
+    }
     // Each entry by its id: "menunew" runs commands.menunew.
     for (const [id, f] of Object.entries(commands)) {
         const entry = document.getElementById(id);
@@ -121,10 +128,48 @@ export function listen(page, screen) {
         const { x, y } = page.toClient(e);
         if (page.quitPictureAt(x, y) && !page.held()) page.commands.image1();
     });
-    for (const b of document.querySelectorAll("#touch [data-heading]")) {
-        b.addEventListener("click", (e) => {
-            e.preventDefault();
-            page.step(Number(b.dataset.heading));
-        });
-    }
+    listenToArrows();
+}
+
+// ------------------------------------------------------------ touch
+
+const REPEAT_DELAY = 500,
+    REPEAT_EVERY = 40; // ms: a keyboard's usual repeat
+// Each held arrow button's way to let go of it.
+const letGo = [];
+const letGoAll = () => letGo.forEach((stop) => stop());
+
+// A key press as the keyboard gives it, so that it meets the same rules (onKey).
+const press = (key, repeat) =>
+    document.dispatchEvent(new KeyboardEvent("keydown", { key, code: key, repeat, bubbles: true, cancelable: true }));
+
+// Pressed, one key press; held, it repeats as a held key does, until the finger is lifted.
+function holdable(button, key) {
+    let timer = null;
+    const stop = () => {
+        clearTimeout(timer);
+        clearInterval(timer);
+        timer = null;
+    };
+    letGo.push(stop);
+    button.addEventListener("pointerdown", (e) => {
+        if (e.button !== 0) return;
+        e.preventDefault(); // the field keeps the focus; no text selection, no zoom
+        letGoAll(); // as on a keyboard, only the last key pressed repeats
+        button.setPointerCapture(e.pointerId);
+        press(key, false);
+        timer = setTimeout(() => {
+            timer = setInterval(() => press(key, true), REPEAT_EVERY);
+        }, REPEAT_DELAY);
+    });
+    for (const type of ["pointerup", "pointercancel", "lostpointercapture"]) button.addEventListener(type, stop);
+    button.addEventListener("contextmenu", (e) => e.preventDefault()); // a long press is a held key
+}
+
+function listenToArrows() {
+    const keyOf = (heading) => Object.keys(ARROWS).find((key) => ARROWS[key] === heading);
+    for (const b of document.querySelectorAll("#touch [data-heading]")) holdable(b, keyOf(Number(b.dataset.heading)));
+    // A page that loses the finger or the focus mid-press gets no pointerup: the key is let go.
+    window.addEventListener("blur", letGoAll);
+    document.addEventListener("visibilitychange", letGoAll);
 }

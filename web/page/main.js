@@ -8,6 +8,8 @@ import { CLIENT, FIELD_CENTRE, QUIT_PICTURE, Screen, picture } from "./draw.js";
 import { anyOpen, button, chooseGame, messageBox, onBoxes } from "./boxes.js";
 import { closeAllWindows, setUpWindows, showAbout, showHelp, showVictory } from "./windows.js";
 import { closeMenus, listen } from "./input.js";
+import { fitGame, gameUnit } from "./fit.js";
+import { keepForOffline } from "./offline.js";
 import { listKept, makeGame, setUpShare } from "./share.js";
 
 const params = new URLSearchParams(location.search);
@@ -23,21 +25,14 @@ let clock = null;
 
 // ------------------------------------------------------------ scale
 
-const touchPad = () => document.body.classList.contains("touch-screen");
-
-// The largest whole number of screen pixels per picture pixel that fits the window.
+// The game as large as it fits whole, its pictures crisp (fit.js).
 function layout() {
-    const dpr = window.devicePixelRatio || 1;
-    const wide = CLIENT.w + (touchPad() ? 140 : 0) + 16,
-        high = CLIENT.h + 18 + 20 + 16;
-    scale = Math.max(1, Math.floor(Math.min((innerWidth * dpr) / wide, (innerHeight * dpr) / high)));
-    document.documentElement.style.setProperty("--u", `${scale / dpr}px`);
-    canvas.style.width = `${(CLIENT.w * scale) / dpr}px`;
-    canvas.style.height = `${(CLIENT.h * scale) / dpr}px`;
+    const fitted = fitGame(canvas, CLIENT.w, CLIENT.h);
+    scale = fitted.k;
     plate.style.left = `calc(var(--u) * ${FIELD_CENTRE.x})`;
     plate.style.top = `calc(var(--u) * ${FIELD_CENTRE.y})`;
     if (screen) {
-        screen.setScale(scale);
+        screen.setScale(fitted);
         screen.draw(engine.view());
     }
 }
@@ -45,7 +40,7 @@ function layout() {
 // Where the main window's client area lies on the page, and one of its pixels there.
 function where() {
     const r = canvas.getBoundingClientRect();
-    return { left: r.left + window.scrollX, top: r.top + window.scrollY, unit: scale / (window.devicePixelRatio || 1) };
+    return { left: r.left + window.scrollX, top: r.top + window.scrollY, unit: gameUnit() };
 }
 
 // ------------------------------------------------------------ running commands
@@ -147,11 +142,9 @@ function listenToPage() {
             step: (heading) => play(() => engine.step(heading)),
             togglePause: () => run(() => engine.setPaused(!engine.state().paused)),
             toClient: (e) => {
+                // The canvas may be a little larger than the client area (fit.js).
                 const r = canvas.getBoundingClientRect();
-                return {
-                    x: ((e.clientX - r.left) / r.width) * CLIENT.w,
-                    y: ((e.clientY - r.top) / r.height) * CLIENT.h,
-                };
+                return { x: (e.clientX - r.left) / gameUnit(), y: (e.clientY - r.top) / gameUnit() };
             },
             quitPictureAt: (x, y) =>
                 x >= QUIT_PICTURE.x &&
@@ -201,11 +194,11 @@ async function start() {
     setUpShare({
         engine,
         run,
-        scale: () => scale,
         closed: () => canvas.focus(),
         test: testClock || params.get("test") === "1",
     });
     document.body.dataset.ready = "1";
+    keepForOffline();
 }
 
 start();

@@ -96,12 +96,12 @@ function listenToPage() {
     window.addEventListener("hashchange", openLink);
 }
 
-// `p`: { engine, run(command) for the game, scale(), closed() (the field takes the keys
-// again), test (the browser tests' hooks are wanted) }.
+// `p`: { engine, run(command) for the game, closed() (the field takes the keys again), test
+// (the browser tests' hooks are wanted) }.
 export function setUpShare(p) {
     page = p;
     useEngine(p.engine);
-    editor.setUpEditor({ scale: p.scale, closed: p.closed });
+    editor.setUpEditor({ closed: p.closed });
     listenToPage();
     openLink();
     if (p.test) window.kemuretShare = { solver, editor, store, engine: p.engine.m, look };

@@ -4,6 +4,7 @@
 import look from "./look.js";
 import { button, windowFrame } from "./boxes.js";
 import { pictureElement } from "./draw.js";
+import { unitOf } from "./fit.js";
 
 const layer = document.getElementById("windows");
 const openWindows = {};
@@ -95,9 +96,6 @@ function openWindow(key, desc, fill) {
     body.style.width = px(desc.width);
     body.style.height = px(desc.height);
     body.style.background = desc.background;
-    const { left, top, unit } = context.where();
-    frame.style.left = `${Math.max(0, left + (desc.screenAt.x - look.screenAt.x) * unit)}px`;
-    frame.style.top = `${Math.max(0, top + (desc.screenAt.y - look.screenAt.y) * unit - bar.offsetHeight)}px`;
     draggable(frame, bar);
     const w = { frame, body, timers: [], close: null };
     w.close = () => {
@@ -110,6 +108,11 @@ function openWindow(key, desc, fill) {
     for (const e of desc.elements) makeElement(body, e, w);
     if (fill) fill(w);
     layer.appendChild(frame);
+    // In the page, so that its caption bar has its height; fit.js then gives the window its own
+    // unit and moves it as far as it takes to show it whole.
+    const { left, top, unit } = context.where();
+    frame.style.left = `${Math.max(0, left + (desc.screenAt.x - look.screenAt.x) * unit)}px`;
+    frame.style.top = `${Math.max(0, top + (desc.screenAt.y - look.screenAt.y) * unit - bar.offsetHeight)}px`;
     const ok = body.querySelector("button");
     if (ok && desc !== look.help.window) ok.focus();
 }
@@ -139,8 +142,8 @@ function walk(w) {
     show(context.walker(true, 0, 0));
     w.timers.push(
         setInterval(() => {
-            // The outer size, frame and caption bar included, in twips.
-            const unit = context.where().unit;
+            // The outer size, frame and caption bar included, in twips, by the window's own unit.
+            const unit = unitOf(w.frame);
             const per = look.walker.twipsPerPixel;
             show(context.walker(false, (w.frame.offsetWidth / unit) * per, (w.frame.offsetHeight / unit) * per));
         }, look.walker.tickMilliseconds),
