@@ -408,13 +408,13 @@ class Share(unittest.TestCase):
 
     def test_screenshots_of_the_editor_at_desktop_and_phone_size_and_a_finger_paints(self):
         os.makedirs(tp.SHOTS, exist_ok=True)
+        self.driver.set_window_size(1000, 700)
         self.open()
         self.js("location.hash = arguments[0]", self.link_of(self.worlds[5]))
         self.driver.find_element("css selector", ".linkoffer button").click()
         self.js("window.kemuretShare.editor.run('patrols')")  # the guards' paths
         self.keys_to_editor(Keys.F7)
         WebDriverWait(self.driver, 20).until(lambda d: d.find_element("css selector", ".solve .verdict").text)
-        self.driver.set_window_size(1000, 700)
         self.driver.save_screenshot(os.path.join(tp.SHOTS, "editor-desktop.png"))
         self.driver.set_window_size(760, 640)
         phone = tp.chromium(1)
