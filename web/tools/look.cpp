@@ -16,28 +16,16 @@
 #include "game/look/look.h"
 #include "game/rules/game.h"
 #include "game/rules/texts.h"
+#include "web/answer.h"
 
 namespace {
 
 using namespace kemuret;
 
+// One writer of JSON texts for the bridges and this tool.
 std::string str(std::string_view s)
 {
-    std::string out = "\"";
-    for (const char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", u);
-            out += esc;
-        } else {
-            out += c;  // UTF-8 passes as it is
-        }
-    }
-    return out + "\"";
+    return web::jsonText(s);
 }
 
 std::string rect(const look::Rect& r)
