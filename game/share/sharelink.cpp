@@ -158,8 +158,13 @@ std::string encodeLink(const std::vector<WorldCodes>& worlds)
     BitWriter bits;
     bits.gamma(static_cast<std::uint32_t>(worlds.size()));
     for (const WorldCodes& w : worlds) bits.append(encodeOne(w));
-    std::string text = std::string(kStart) + bits.characters();
-    const std::uint32_t check = crc24(text);
+    return withCheck(std::string(kStart) + bits.characters());
+}
+
+std::string withCheck(std::string_view body)
+{
+    std::string text(body);
+    const std::uint32_t check = crc24(body);
     for (int shift = 18; shift >= 0; shift -= 6) text += kAlphabet[(check >> shift) & 63];
     return text;
 }

@@ -31,6 +31,10 @@ constexpr std::size_t kMaxLinkLength = 9700;
 // kMaxWorlds. Codes above 7 are written as 7, as in a world file.
 std::string encodeLink(const std::vector<WorldCodes>& worlds);
 
+// `body` with its four check characters after it: what encodeLink ends with. Tests and the
+// fuzzer use it to build links whose check fits, so that they reach the bits behind it.
+std::string withCheck(std::string_view body);
+
 // The worlds of a fragment (a leading "#" is allowed); nothing when it is not one of ours
 // : wrong start, foreign character, wrong check, too long,
 // too short, a run past the last cell, cells missing, or anything after the last world.

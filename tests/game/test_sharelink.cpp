@@ -13,6 +13,7 @@ using namespace kemuret;
 using namespace kemuret::testing;
 using kemuret::share::decodeLink;
 using kemuret::share::encodeLink;
+using kemuret::share::withCheck;
 
 namespace {
 
@@ -88,22 +89,10 @@ TEST(ShareLink, AFileUpToTheBound)
     EXPECT_EQ(encodeLink({}), "");
 }
 
-// A link whose check fits whatever stands before it, to reach the checks behind the CRC.
-std::string signedLink(const std::string& body)
+TEST(ShareLink, TheCheckIsOpenPgpsCrc24)
 {
-    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::uint32_t crc = 0xB704CE;
-    for (const char c : body) {
-        crc ^= static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << 16;
-        for (int i = 0; i < 8; ++i) {
-            crc <<= 1;
-            if (crc & 0x1000000)
-                crc ^= 0x1864CFB;
-        }
-    }
-    std::string out = body;
-    for (int shift = 18; shift >= 0; shift -= 6) out += alphabet[(crc >> shift) & 63];
-    return out;
+    // The standard check value of CRC-24/OpenPGP for "123456789" is 0x21CF02.
+    EXPECT_EQ(withCheck("123456789"), "123456789Ic8C");
 }
 
 TEST(ShareLink, DamagedLinksAreRefused)
@@ -111,7 +100,7 @@ TEST(ShareLink, DamagedLinksAreRefused)
     const std::vector<WorldCodes> one = worldsOf(kShippedWorlds);
     const std::string good = encodeLink({one.at(0)});
     const std::string body = good.substr(0, good.size() - 4);
-    ASSERT_TRUE(decodeLink(signedLink(body)));  // the re-signing is the codec's own check
+    ASSERT_TRUE(decodeLink(withCheck(body)));  // the re-signing is the codec's own check
     std::string swapped = good;
     std::swap(swapped[10], swapped[11]);
     std::string flipped = good;
@@ -123,7 +112,7 @@ TEST(ShareLink, DamagedLinksAreRefused)
         {"only the hash", "#"},
         {"only the start", "k1"},
         {"foreign start", "x1" + good.substr(2)},
-        {"a later version", signedLink("k2" + body.substr(2))},
+        {"a later version", withCheck("k2" + body.substr(2))},
         {"cut by one", good.substr(0, good.size() - 1)},
         {"cut in half", good.substr(0, good.size() / 2)},
         {"one more character", good + "A"},
@@ -132,16 +121,16 @@ TEST(ShareLink, DamagedLinksAreRefused)
         {"check mistyped", checkWrong},
         {"a blank inside", good.substr(0, 20) + " " + good.substr(20)},
         {"percent-encoded", good.substr(0, 20) + "%41" + good.substr(20)},
-        {"standard Base64 plus", signedLink(body.substr(0, 20) + "+" + body.substr(21))},
-        {"a byte above ASCII", signedLink(body.substr(0, 20) + "\xc3\xa4" + body.substr(22))},
-        {"a NUL byte", signedLink(body.substr(0, 20) + std::string(1, '\0') + body.substr(21))},
-        {"zero worlds", signedLink("k1" + std::string(4, 'A'))},
-        {"too many worlds", signedLink("k1AAAf" + std::string(200, 'A'))},
-        {"a run past the last cell", signedLink("k1" + std::string("3AA") + std::string(20, 'A'))},
-        {"cells missing", signedLink(body.substr(0, body.size() / 2))},
-        {"a world too many", signedLink(body + std::string(150, 'A'))},
-        {"padding not zero", signedLink(body.substr(0, body.size() - 1) + "_")},
-        {"oversized", signedLink("k1" + std::string(share::kMaxLinkLength, 'A'))},
+        {"standard Base64 plus", withCheck(body.substr(0, 20) + "+" + body.substr(21))},
+        {"a byte above ASCII", withCheck(body.substr(0, 20) + "\xc3\xa4" + body.substr(22))},
+        {"a NUL byte", withCheck(body.substr(0, 20) + std::string(1, '\0') + body.substr(21))},
+        {"zero worlds", withCheck("k1" + std::string(4, 'A'))},
+        {"too many worlds", withCheck("k1AAAf" + std::string(200, 'A'))},
+        {"a run past the last cell", withCheck("k1" + std::string("3AA") + std::string(20, 'A'))},
+        {"cells missing", withCheck(body.substr(0, body.size() / 2))},
+        {"a world too many", withCheck(body + std::string(150, 'A'))},
+        {"padding not zero", withCheck(body.substr(0, body.size() - 1) + "_")},
+        {"oversized", withCheck("k1" + std::string(share::kMaxLinkLength, 'A'))},
         {"a script", "<script>alert(1)</script>"},
     };
     for (const auto& [what, link] : cases) EXPECT_FALSE(decodeLink(link)) << what;
