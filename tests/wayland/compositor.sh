@@ -131,14 +131,29 @@ shotcheck() {
     done
 }
 
+# seen_start: the X11 game's empty panel, then waits until the compositor shows it too.
+seen_start() {
+    DISPLAY=$xdisplay import -window "$xwin" "$dir/start.png"
+    convert "$dir/start.png" -gravity south -crop 513x319+0+0 +repage "$shots/start-x11.png"
+    seen start
+}
+# walks NAME WHY: the one guard of wache.gam is seen once in NAME-1 and, moved on, in NAME-2.
+walks() {
+    shotcheck "$1-1" "$dir/wache.gam" --guards 1
+    j=0
+    until { shotcheck "$1-2" "$dir/wache.gam" --guards 1
+            [ "$(compare -metric AE "$shots/$1-1.png" "$shots/$1-2.png" null: 2>&1 || true)" != 0 ]; }; do
+        j=$((j + 1))
+        [ $j -lt 30 ] || fail "$2"
+    done
+}
+
 case $mode in
 field)
     xgame
     wgame
     # Wait for the Wayland window: its empty panel as X shows it.
-    DISPLAY=$xdisplay import -window "$xwin" "$dir/start.png"
-    convert "$dir/start.png" -gravity south -crop 513x319+0+0 +repage "$shots/start-x11.png"
-    seen start
+    seen_start
     xview world-1 F1
     wkey F1
     seen world-1
@@ -157,13 +172,7 @@ guards)
     zeros=$(printf '%0149d' 0)
     printf '4%s6%s\r\n' "$zeros" "$zeros" >"$dir/wache.gam"
     wgame "$dir/wache.gam"
-    shotcheck walking-1 "$dir/wache.gam" --guards 1
-    i=0
-    until { shotcheck walking-2 "$dir/wache.gam" --guards 1
-            [ "$(compare -metric AE "$shots/walking-1.png" "$shots/walking-2.png" null: 2>&1 || true)" != 0 ]; }; do
-        i=$((i + 1))
-        [ $i -lt 30 ] || fail "the guard is not seen walking"
-    done
+    walks walking "the guard is not seen walking"
     wkey p
     # The plate covers cells: the field is no longer found once it shows.
     i=0
@@ -177,21 +186,13 @@ guards)
     [ "$(compare -metric AE "$shots/paused-0.png" "$shots/paused-1.png" null: 2>&1 || true)" = 0 ] ||
         fail "the picture changed while paused"
     wkey p
-    shotcheck resumed-1 "$dir/wache.gam" --guards 1
-    i=0
-    until { shotcheck resumed-2 "$dir/wache.gam" --guards 1
-            [ "$(compare -metric AE "$shots/resumed-1.png" "$shots/resumed-2.png" null: 2>&1 || true)" != 0 ]; }; do
-        i=$((i + 1))
-        [ $i -lt 30 ] || fail "the guard does not walk on after the pause"
-    done
+    walks resumed "the guard does not walk on after the pause"
     echo "guards: the guard walks, never seen twice; nothing changed while paused"
     ;;
 box)
     xgame
     wgame
-    DISPLAY=$xdisplay import -window "$xwin" "$dir/start.png"
-    convert "$dir/start.png" -gravity south -crop 513x319+0+0 +repage "$shots/start-x11.png"
-    seen start
+    seen_start
     panel_x=${at% *} panel_y=${at#* }
     menu=$(($(identify -format %h "$dir/start.png") - 319))
     # The question as X shows it: the second window of the game's caption.

@@ -307,9 +307,7 @@ class WebPage(PageTest):
         cls.field_ref = read_png(os.path.join(ref, "field.png"))
         cls.status_ref = read_png(os.path.join(ref, "status.png"))
         cls.port = free_port()
-        handler = functools.partial(QuietHandler, directory=WEB)
-        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", cls.port), handler)
-        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.server = serve(WEB, cls.port)
         cls.driver = chromium(cls.scale)
 
     @classmethod
@@ -809,12 +807,12 @@ PHONES = [s for s in SCREENS if s[4]]
 SAMPLE = (FIELD_AT[0] + 61, FIELD_AT[1] + 81, 200, 100)
 
 
-def serve(directory, port, requests=None):
-    """A static server of `directory` on `port`; the path of every request goes to `requests`."""
+def serve(directory, port, requests=None, note=lambda request: request.path):
+    """A static server of `directory` on `port`; `note` of every request goes to `requests`."""
     class Handler(QuietHandler):
         def do_GET(self):
             if requests is not None:
-                requests.append(self.path)
+                requests.append(note(self))
             super().do_GET()
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Handler, directory=directory))

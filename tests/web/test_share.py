@@ -4,15 +4,12 @@
 # "Lösbar?" in its worker, and (under node) the page's solver against the native one.
 #
 #   /usr/bin/python3 tests/web/test_share.py BUILD_WEB_DIR BIN_DIR WORLDS_DIR
-import functools
-import http.server
 import os
 import shutil
 import subprocess
 import sys
 import re
 import tempfile
-import threading
 import time
 import unittest
 
@@ -41,23 +38,14 @@ def native_fewest():
 SEARCHES = native_fewest() if WEB else None
 
 
-class RecordingHandler(tp.QuietHandler):
-    """Serves the page and notes every request line and Referer it gets."""
-    seen = []
-
-    def do_GET(self):
-        RecordingHandler.seen.append(self.path + " " + str(self.headers.get("Referer")))
-        super().do_GET()
-
-
 class Share(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.mkdtemp(prefix="kemuret-share-test-")
         cls.port = tp.free_port()
-        handler = functools.partial(RecordingHandler, directory=WEB)
-        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", cls.port), handler)
-        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        # Every request line and Referer the server gets, to show that no link leaves the page.
+        cls.seen = []
+        cls.server = tp.serve(WEB, cls.port, cls.seen, lambda r: r.path + " " + str(r.headers.get("Referer")))
         cls.driver = tp.chromium(1)
         with open(os.path.join(WORLDS, "game.dat"), "rb") as f:
             cls.worlds = [w[:300].decode("ascii") for w in f.read().split(b"\r\n") if w]
@@ -113,7 +101,7 @@ class Share(unittest.TestCase):
         played = (self.field(), self.canvas())
         link = self.link_of(self.worlds[0] + "\r\n" + self.worlds[1] + "\r\n")
         self.assertLessEqual(len(self.link_of(self.worlds[19])) + 1, 160)
-        RecordingHandler.seen.clear()
+        self.seen.clear()
         fresh = tp.chromium(1)
         try:
             self.open(fresh, "#" + link)
@@ -125,8 +113,8 @@ class Share(unittest.TestCase):
         finally:
             fresh.quit()
             shutil.rmtree(fresh.profile_dir, ignore_errors=True)
-        self.assertTrue(RecordingHandler.seen)
-        for request in RecordingHandler.seen:
+        self.assertTrue(self.seen)
+        for request in self.seen:
             self.assertNotIn(link[2:20], request)
 
     def test_damaged_links_each_get_the_load_failure_and_the_game_goes_on(self):
